@@ -1,0 +1,5 @@
+// Placeholder until the gameplay scene exists.
+#include "app/DevHooks.h"
+
+bool devhooks::openLevel(int, int) { return false; }
+bool devhooks::setNextBoard(const Grid&) { return false; }
