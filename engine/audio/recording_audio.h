@@ -15,6 +15,7 @@ struct AudioCall {
     float pitch = 1, pan = 0, gain = 1;
     float volume = 0;          // the volume set (SetMusicVolume / SetEffectsVolume)
     float effectsVolume = 1;   // the effects volume in force when an effect was played
+    bool releaseData = false;  // StopMusic: whether the track's data was to be released
 };
 
 class RecordingAudio : public AudioEngine {

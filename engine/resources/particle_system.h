@@ -43,6 +43,8 @@ public:
     /// texture cache (a missing texture draws nothing; the system still runs).
     static ParticleSystem* create(const std::string& plistPath);
     static ParticleSystem* createWithConfig(const EmitterConfig& config, const std::string& folder = "");
+    /// Forgets the emitter files parsed by create() (part of TextureCache::purgeCachedData).
+    static void purgeConfigCache();
 
     void setTexture(Texture* texture) { texture_ = texture; }
     Texture* getTexture() const { return texture_.get(); }
@@ -64,6 +66,7 @@ public:
 private:
     struct Particle {
         Vec2 pos, dir;
+        Vec2 origin;  // radius mode: the emission point the particle circles around
         float radialAccel, tangentialAccel;
         float size, deltaSize, rotation, deltaRotation;
         float color[4], deltaColor[4];

@@ -1,0 +1,66 @@
+#include "engine/resources/texture_cache.h"
+
+#include <vector>
+
+#include "engine/resources/assets.h"
+#include "engine/resources/image_decoder.h"
+#include "engine/resources/particle_system.h"
+
+namespace engine {
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+    Assets::record("image", path);
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+    if (failed_.count(path)) return nullptr;
+
+    auto bytes = Assets::read(path);
+    std::optional<DecodedImage> image;
+    if (bytes) {
+        ++decodes_;
+        image = decodeImage(*bytes);
+    }
+    if (!image) {
+        failed_[path] = true;
+        return nullptr;
+    }
+    Texture* texture = Texture::createWithPixels(path, image->width, image->height, std::move(image->rgba));
+    if (!texture) {
+        failed_[path] = true;
+        return nullptr;
+    }
+    textures_[path] = texture;
+    return texture;
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    failed_.clear();
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) {
+    textures_.erase(path);
+    failed_.erase(path);
+}
+
+void TextureCache::purgeCachedData() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        // One reference means the cache is the only holder (no sprite, frame or pending release).
+        if (it->second->referenceCount() == 1)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
+    ParticleSystem::purgeConfigCache();
+}
+
+}  // namespace engine
