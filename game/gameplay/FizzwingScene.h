@@ -1,9 +1,304 @@
-// The gameplay scene: the rounds of one level on the board.
+// The gameplay scene: the rounds of one level on the board. One class whose members live in the files
+// of gameplay/ by concern (setup, grid, gravity, update, intro, scoring, skills, missions, home UI).
+// Almost everything is public: the ducks (DuckNode), the item shop, the dev hooks and the tests reach
+// into the scene's state directly.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
+#include "engine/core/types.h"
+#include "engine/input/menu.h"
+#include "engine/input/touch.h"
+#include "engine/resources/particle_system.h"
+#include "ui/Numerals.h"
+
+class b2World;
+class b2ContactFilter;
+class DuckNode;
+class WorldElement;
 
 class FizzwingScene : public engine::Scene {
 public:
+    static constexpr int kRows = 11;
+    static constexpr int kColumns = 10;
+    static constexpr int kComboLabels = 105;
+    static constexpr int kWhiteSkillSprites = 6;
+
+    /// A number display that counts towards a value a few units per tick (score up, bonus down).
+    struct RollingDisplay {
+        bool active = false;
+        int shown = 0;
+        int final = 0;  // score roll only
+        int step = 1;
+        float secondsPerTick = 0.f;
+        float timer = 0.f;
+    };
+
+    // ---- creation, round set-up and teardown (FizzwingSetup.cpp) ----
     static engine::Scene* createScene();
+    /// The running gameplay scene or null.
+    static FizzwingScene* instance();
+    /// Creation hook: textures, touch listener, level start, first round.
+    bool init() override;
+    ~FizzwingScene() override;
+    void initScene();
+    void CacheTexs();
+    void StarPopDucks();
+    void removeAllStars();
+    void DestroyScene();
+
+    // ---- touches, selection and popping (FizzwingGrid.cpp) ----
+    bool onTouchBegan(engine::Touch* touch, engine::TouchEvent* event);
+    /// True while a touch would be refused: something moves (lifted ducks aside) or a pop/bomb/settle
+    /// is pending.
+    bool isBoardBusy() const;
+    void OnMouseClickStar(int column, int row, int colour);
+    void SameColorCount(int column, int row, int colour);
+    void SetAllSelectStarSprite(int colour);
+    void removeSameColorStars(int column, int row, int colour);
+    void removeStar(DuckNode* duck);
+    /// Every live duck unselected: selection and skill sprites hidden, idle sprite shown.
+    void ClearAllSelection();
+
+    // ---- gravity and column closing (FizzwingGravity.cpp) ----
+    void updateGridInfo();
+    void doNoneLine();
+    void MoveOneLine(int column);
+
+    // ---- frame update, round end and restart (FizzwingUpdate.cpp) ----
+    void updateGame(float dt);
+    bool HasEliminateDuck() const;
+    void EilliteDuckBySceneEnd();
+    void DelayRestartScene(float dt);
+    /// The round-end mission rules (kinds 18..22, 5, 7..10) for the ducks left, by colour.
+    void CheckRoundEndMissions(const int leftByColour[5], int left);
+
+    // ---- round intro and banner (FizzwingIntro.cpp) ----
+    void ShowStageText();
+    void PlayStartSound();
+    void ShowBannarAd();
+
+    // ---- scoring, combos and bonus display (FizzwingScoring.cpp) ----
+    void addCurScoreNumberByAnim(int from, int to, int n);
+    /// Starts the score roll from `from` to `to` spread over `seconds` (ticks of at least 0.016 s).
+    void StartScoreRoll(int from, int to, float seconds);
+    void PreShowBoomNum(int n, int x, int y);
+    void ShowBoomNum();
+    void ShowCombNum(int order, int x, int y);
+    void ShowTextEffect(engine::Sprite* text, float scale);
+    void ShowCongratulationTextEffect();
+    void PrePlayDuckEffects(int colour, int x, int y);
+    void PlayDuckEffects(int colour, int x, int y);
+    void PlaySummaryScoreAnim();
+
+    // ---- colour skills (FizzwingSkills.cpp) ----
+    int ChooseMaxColorDuck();
+    void ChangeMaxColorDucks(int colour, int n);
+    void PlayBombSelEffect();
+    void PlayBombAdditionEffect();
+    void removeAllBombStars();
+    void PlayYellowSkillEffect();
+    void SetYellowSkillHide();
+    void PlayWhiteSkillEffect();
+    void SetWhiteSkillHide();
+
+    // ---- missions (FizzwingMissions.cpp) ----
+    void InitMissionUI();
+    void ShowMissionBar(int k);
+    void ShowMissionBarByType(int colour);
+    /// Mission k (1..3) shown as complete.
+    bool IsMissionComplete(int k) const;
+    /// Completes mission k if not yet complete: marks, missionsLeft -= 1, and the bar when showBar.
+    void CompleteMission(int k, bool showBar);
+    /// The red-bomb tap's check for its red group (kind 1 missions).
+    void CheckBombMissions(int colour, int groupCount);
+
+    // ---- home menu and item panel (FizzwingHomeUI.cpp) ----
+    void InitHomeUI();
+    void menuCallbackHomeMenu();
+    void menuCallbackSelectHideHomeUI();
+    void menuCallbackShowSelectLevePopUI();
+    void menuCallbackHideSelectLevePopUI();
+    void menuCallbackSelectMapHomeUI();
+    void menuCallbackSelectSettingHomeUI();
+    void menuCallbackSelectShopHomeUI();
+    void menuCallbackSelectShowDuckUI();
+    void menuCallbackSelectGreenDuck();
+    void menuCallbackSelectBlueDuck();
+    void menuCallbackSelectYellowDuck();
+    void menuCallbackSelectWhiteDuck();
+    void menuCallbackSelectRedDuck();
+    void menuCallbackSelectHideDuckUI();
+    void EnableHomeUITouch();
+    void menuCallbackShowFizzwingShop();
+    /// Redraws the top bar's home button for missionsLeft (3 or more, 2, 1, 0).
+    void UpdateHomeButton();
+
+    // ---- digit placers and composers (one line each over ui/Numerals.h) ----
+    using G = numerals::Glyphs;
+    using L = numerals::Layout;
+    static engine::Sprite* addSmallNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Small, h, d, p); }
+    static engine::Sprite* addBigNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Big, h, d, p); }
+    static engine::Sprite* addTishiNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Tishi, h, d, p); }
+    static engine::Sprite* addFizzwingNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Fizzwing, h, d, p); }
+    static engine::Sprite* addBonusNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Bonus, h, d, p); }
+    static engine::Sprite* addMissionBigLevelNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_MissionBigLevel, h, d, p); }
+    static engine::Sprite* addMissionNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Mission, h, d, p); }
+    static engine::Sprite* addComboNewBigNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_ComboNewBig, h, d, p); }
+    static engine::Sprite* addComboNewNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_ComboNew, h, d, p); }
+
+    void addCurScoreNumber(int v) { numerals::compose(L::CurScore, scoreDisplay, v); }
+    void addCurLevelNumber(int v) { numerals::compose(L::CurLevel, roundDisplay, v); }
+    void addCurRoleLevelNumber(int v) { numerals::compose(L::CurRoleLevel, roleLevelDisplay, v); }
+    void addTargetScoreNumber(int v) { numerals::compose(L::TargetScore, targetDisplay, v); }
+    void addBonusScoreNumber(int v) { numerals::compose(L::BonusScore, bonusDisplay, v); }
+    void addBonusDuckNumber(int v) { numerals::compose(L::BonusDuck, remainingDisplay, v); }
+    void addLeveltipNumber(int v) { numerals::compose(L::Leveltip, stageText1, v); }
+    void addTagetStageNumber(int v) { numerals::compose(L::TagetStage, stageText2, v); }
+    void addTishiScoreNumber(int v) { numerals::compose(L::TishiScore, hintCountDisplay, v); }
+    void addTishiScoreNumber2(int v) { numerals::compose(L::TishiScore2, hintScoreDisplay, v); }
+    void addComboNewNum(int index, int v) {
+        if (index >= 0 && index < kComboLabels) numerals::compose(L::ComboNew, comboLabels[index], v);
+    }
+    void addComboNewBigNum(engine::Node* popup, int v) { numerals::compose(L::ComboNewBig, popup, v); }
+    void addFizzwingCountNumber(int v) { numerals::compose(L::FizzwingCount, itemCountDisplay, v); }
+    void addFizzwingCountNumberTop(int v) { numerals::compose(L::FizzwingCountTop, topItemCountDisplay, v); }
+    void addMissionBigLevelNumberText(int v) { numerals::compose(L::MissionBigLevel, levelNumberHolder, v); }
+    void addMissionLevelNumberText(int v) { numerals::compose(L::Mission, G::Fizzwing_Mission, missionNumberHolders[0], v); }
+    void addMissionTwoNumberText(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionNumberHolders[1], v); }
+    void addMissionThreeNumberText(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionNumberHolders[2], v); }
+    void addMissionTwoNumberTextCur(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionProgressHolders[1], v); }
+    void addMissionThreeNumberTextCur(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionProgressHolders[2], v); }
+    void addMissionOneNumberTextComplete(int v) { numerals::compose(L::Mission, G::Fizzwing_Mission, missionBarHolders[0], v); }
+    void addMissionTwoNumberTextComplete(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionBarHolders[1], v); }
+    void addMissionThreeNumberTextComplete(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionBarHolders[2], v); }
+
+    // ================= state =================
+    // Process-wide (zero at start): idle-animation and end-of-round timers, seconds.
+    static float idleTimer;
+    static float restartTimer;
+
+    // Board.
+    b2World* world = nullptr;                         // owned; gravity (0, 0)
+    std::unique_ptr<b2ContactFilter> contactFilter;   // ducks never collide with each other
+    WorldElement* worldElement = nullptr;             // owned; one per round
+    engine::Ptr<engine::TouchListener> touchListener;
+    engine::Sprite* topBar = nullptr;
+    std::vector<engine::ParticleSystem*> effects;     // pop effects; stopped and removed at teardown
+    std::vector<DuckNode*> ducks;                     // live ducks, order of creation
+    DuckNode* grid[kRows][kColumns] = {};             // grid[row][column], row 0 at the bottom
+    bool columnLanded[kColumns] = {};
+
+    // Tap, pop and skills.
+    int selectionCount = 0;
+    int popCount = 0;
+    float popWait = 0.f;   // seconds from a pop until the board is re-sorted
+    float popTimer = 0.f;
+    bool popPending = false;
+    bool gridDirty = false;
+    bool settlePending = false;
+    bool bombPending = false;
+    float bombTimer = 0.f;
+    bool redBombArmed = false;
+    int bombGroupCount = 0;
+    std::vector<DuckNode*> redGroup;
+    std::vector<DuckNode*> bombVictims;
+    int blueSkillColour = -1;
+    int greenSkillColour = -1;
+    bool greenSkillPending = false;
+    bool yellowSkillPending = false;
+    bool whiteSkillPending = false;
+    int whiteGroupCount = 0;
+    int itemColour = -1;
+    bool itemPanelOpen = false;
+
+    // Round.
+    bool boardActive = false;
+    bool roundEnding = false;
+    bool roundEndPending = false;
+    float restartDelay = 0.f;  // seconds
+    int remainingCount = 0;
+    int roundBonus = 0;
+    int bonusCounter = 0;
+    bool bonusOverflowPlayed = false;
+    int currentTarget = 0;
+    int missionsLeft = 3;
+    int clearedRounds = 0;
+    int doubleStreaks = 0;
+    int tripleStreaks = 0;
+
+    // Tables, filled by every initScene.
+    int groupScores[111] = {};
+    int bonusTable[11] = {};
+    int roundTargets[100] = {};
+
+    // Scoring displays and praise.
+    RollingDisplay scoreRoll;
+    RollingDisplay bonusRoll;
+    int boomCount = 0, boomX = 0, boomY = 0;
+    int boomOrder = 10000;
+    int greatPops = 0;
+    int greatPops2 = 0;  // kept equal to greatPops
+    int pairRun = 0;
+    int tripleRun = 0;
+
+    // Missions.
+    bool missionComplete[4] = {};  // index 1..3
+    int missionTwoKind = 0, missionTwoNumber = 0;
+    int missionThreeKind = 0, missionThreeNumber = 0;
+
+    // ---- display pieces (views of the state; children of the scene unless noted) ----
+    engine::MenuItem* homeButtons[4] = {};
+    engine::MenuItem* itemButton = nullptr;
+    engine::Sprite* itemPanel = nullptr;
+    engine::Sprite* itemText1 = nullptr;  // children of itemPanel
+    engine::Sprite* itemText2 = nullptr;
+    engine::MenuItem* colourButtons[5] = {};  // green, blue, yellow, white, red (left to right)
+    engine::Sprite* itemCountDisplay = nullptr;
+    engine::Sprite* topItemCountDisplay = nullptr;
+    engine::Sprite* bonusPicture = nullptr;
+    engine::Sprite* hintPanel = nullptr;
+    engine::Sprite* hintPicture = nullptr;       // child of hintPanel
+    engine::Sprite* hintCountDisplay = nullptr;  // children of hintPicture
+    engine::Sprite* hintScoreDisplay = nullptr;
+    engine::Sprite* scoreDisplay = nullptr;
+    engine::Sprite* roundDisplay = nullptr;
+    engine::Sprite* roleLevelDisplay = nullptr;
+    engine::Sprite* targetDisplay = nullptr;
+    engine::Sprite* bonusDisplay = nullptr;
+    engine::Sprite* remainingDisplay = nullptr;
+    engine::Sprite* stageText1 = nullptr;
+    engine::Sprite* stageText2 = nullptr;
+    engine::Sprite* praiseTexts[4] = {};  // "image/text_1.png" .. "image/text_4.png"
+    engine::Sprite* congratulationBanner = nullptr;
+    engine::Sprite* targetBadge = nullptr;
+    engine::Sprite* homePopup = nullptr;
+    engine::Sprite* comboLabels[kComboLabels] = {};
+    engine::Sprite* yellowSkillSprite = nullptr;
+    engine::Sprite* whiteSkillSprites[kWhiteSkillSprites] = {};
+    std::string yellowSkillPicture;  // double or treble picture, chosen at round set-up
+
+    // Home menu (children of homeMenu).
+    engine::Sprite* homeMenu = nullptr;
+    engine::Sprite* mapNameStrips[5] = {};
+    engine::Sprite* levelNumberHolder = nullptr;
+    engine::Sprite* missionCompleteMarks[4] = {};  // index 1..3
+    engine::Sprite* missionOpenMarks[4] = {};
+    engine::Sprite* missionStrips[4] = {};
+    engine::Sprite* missionNumberHolders[3] = {};    // index 0..2 for missions 1..3
+    engine::Sprite* missionProgressHolders[3] = {};  // index 1, 2 (missions 2, 3)
+    engine::Sprite* missionSlashes[3] = {};          // index 1, 2
+
+    // Mission bar.
+    engine::Sprite* missionBar = nullptr;
+    engine::Sprite* missionBarCompleteMark = nullptr;
+    engine::Sprite* missionBarStrips[3] = {};   // index 0..2 for missions 1..3
+    engine::Sprite* missionBarHolders[3] = {};
+
+private:
+    static FizzwingScene* s_instance;
 };
