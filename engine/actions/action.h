@@ -61,6 +61,8 @@ protected:
 /// An action that happens at once when reached.
 class InstantAction : public Action {
 public:
+    /// Re-arms the action, so a repeated sequence runs it again each time round.
+    void startWithTarget(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return done_; }
     double duration() const override { return 0; }

@@ -7,6 +7,7 @@
 // removed during a frame stays valid until the frame is over.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
