@@ -1,0 +1,294 @@
+#include "state/GameConfig.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/platform.h"
+#include "state/PersistedFields.h"
+#include "state/ProgressionTables.h"
+
+namespace gamestate {
+namespace {
+
+using G = GameConfig;
+
+constexpr PersistedField intField(const char* field, const char* key, int G::* m, bool absentIsZero = false,
+                                  bool writtenAtFirstRun = true) {
+    return {field, key, m, nullptr, writtenAtFirstRun, true, absentIsZero};
+}
+constexpr PersistedField boolField(const char* field, const char* key, bool G::* m, bool absentIsZero = false,
+                                   bool loaded = true) {
+    return {field, key, nullptr, m, true, loaded, absentIsZero};
+}
+
+// The order is the first-run write order; the three keys a first run leaves out come last.
+// absentIsZero: these keys fall back to 0 / false, not to their first-run value, when a store that has
+// been initialised loses them.
+constexpr PersistedField kFields[] = {
+    boolField("freeWall", "is_freewall", &G::freeWall),
+    boolField("closeAd", "is_closead", &G::closeAd),
+    boolField("downLoadOttervale", "is_downloadottervale_review", &G::downLoadOttervale),
+    boolField("review", "is_review", &G::review),
+    boolField("focusWeibo", "is_focusweibo", &G::focusWeibo),
+    boolField("focusWeiXin", "is_focusweixin", &G::focusWeiXin),
+    boolField("shareWeibo", "is_shareweibo", &G::shareWeibo),
+    boolField("shareWeiXin", "is_shareweixin", &G::shareWeiXin),
+    boolField("focusOttervale", "is_shareottervale", &G::focusOttervale),
+    intField("unLockLevel", "un_lock_level", &G::unLockLevel, true),
+    intField("lastLevel", "last_level", &G::lastLevel, true),
+    boolField("novice", "is_novice", &G::novice, true),
+    boolField("isContinue", "is_continue", &G::isContinue, true),
+    boolField("xmlMissionTwoC", "is_missiontwo_c", &G::xmlMissionTwoC, true),
+    boolField("xmlMissionThreeC", "is_missionthree_c", &G::xmlMissionThreeC, true),
+    boolField("item", "is_get_item", &G::item, false, /*loaded=*/false),
+    intField("smallLevel", "cur_small_level", &G::smallLevel),
+    intField("currPassCountOne", "curr_pass_count_one", &G::currPassCountOne, true),
+    intField("currPassCountTwo", "curr_pass_count_two", &G::currPassCountTwo, true),
+    intField("currPassCountThree", "curr_pass_count_three", &G::currPassCountThree, true),
+    intField("currPassCountFour", "curr_pass_count_four", &G::currPassCountFour, true),
+    intField("currPassCountFive", "curr_pass_count_five", &G::currPassCountFive, true),
+    intField("bigLevelPassCount", "the_big_level_pass_count", &G::bigLevelPassCount, true),
+    intField("fizzwingCount", "fizzwing_count", &G::fizzwingCount, true),
+    intField("highLevel", "high_level_count", &G::highLevel, true),
+    intField("curTotalScore", "cur_total_score", &G::curTotalScore),
+    intField("adWallCount", "ad_wall_count", &G::adWallCount),
+    intField("redLevelCount", "red_level_count", &G::redLevelCount),
+    intField("whiteLevelCount", "white_level_count", &G::whiteLevelCount),
+    intField("yellowLevelCount", "yellow_level_count", &G::yellowLevelCount),
+    intField("blueLevelCount", "blue_level_count", &G::blueLevelCount),
+    intField("greenLevelCount", "green_level_count", &G::greenLevelCount),
+    intField("roleLevel", "role_level", &G::roleLevel),
+    intField("money", "money", &G::money),
+    intField("curExp", "exp", &G::curExp),
+    intField("xmlLevel", "xml_level", &G::xmlLevel),
+    intField("xmlCurScore", "xml_curscore", &G::xmlCurScore),
+    intField("xmlCurLevel", "xml_cur_level", &G::xmlCurLevel),
+    intField("xmlContinueCount", "xml_continue_count", &G::xmlContinueCount),
+    intField("totalRankScore", "total_rank_score", &G::totalRankScore),
+    intField("xmlNum1", "xml_num1", &G::xmlNum1, false, /*writtenAtFirstRun=*/false),
+    intField("xmlNum2", "xml_num2", &G::xmlNum2, false, false),
+    intField("xmlNum3", "xml_num3", &G::xmlNum3, false, false),
+};
+
+GameConfig* gInstance = nullptr;
+
+}  // namespace
+
+std::span<const PersistedField> persistedFields() { return kFields; }
+
+}  // namespace gamestate
+
+// ---- Singleton ----
+
+GameConfig* GameConfig::createSingleton() {
+    if (gamestate::gInstance) return gamestate::gInstance;
+    // Value-initialised: every field and table starts at zero before configuration().
+    auto* c = new GameConfig();
+    c->configuration();
+    gamestate::gInstance = c;
+    return c;
+}
+
+GameConfig& GameConfig::getSingleton() { return *gamestate::gInstance; }
+GameConfig* GameConfig::getSingletonPtr() { return gamestate::gInstance; }
+
+void GameConfig::destroySingleton() {
+    if (!gamestate::gInstance) return;
+    gamestate::gInstance->store().flush();
+    delete gamestate::gInstance;
+    gamestate::gInstance = nullptr;
+}
+
+engine::SettingsStore& GameConfig::store() const { return engine::settings(); }
+
+// ---- Initialisation ----
+
+void GameConfig::configuration() {
+    // 1. Initial values: runtime fields, and the defaults the persisted fields fall back to.
+    currBigLevel = 1;
+    currLevel = 1;
+    openLevel = 0;
+    levelPassed = false;
+    targetScore = 0;
+    missionsLeft = 0;
+    updateMapGold = false;
+    screenProfile = 1;
+    layoutVariant = 2;
+    boardOffsetY = 0.f;
+    for (const auto& f : gamestate::persistedFields()) {
+        if (f.intMember) this->*f.intMember = 0;
+        if (f.boolMember) this->*f.boolMember = false;
+    }
+    smallLevel = 2;
+    xmlContinueCount = 2;
+    bigLevelPassCount = 1;
+    xmlLevel = 1;
+    xmlNum1 = 1;
+    fizzwingCount = 10;
+    roleLevel = 1;
+    money = 8000;
+
+    engine::SettingsStore& s = store();
+
+    // 2. A new store gets its keys once, with one flush at the end.
+    if (!s.getBool("is_existed", false)) {
+        s.setBool("is_existed", true);
+        unLockLevel = 1;
+        lastLevel = 1;
+        novice = true;
+        for (const auto& f : gamestate::persistedFields()) {
+            if (!f.writtenAtFirstRun) continue;
+            if (f.intMember)
+                s.setInt(f.key, this->*f.intMember);
+            else
+                s.setBool(f.key, this->*f.boolMember);
+        }
+        s.flush();
+    }
+
+    // 3. Load every key; stored values are taken as they are.
+    for (const auto& f : gamestate::persistedFields()) {
+        if (!f.loaded) continue;
+        if (f.intMember)
+            this->*f.intMember = s.getInt(f.key, f.absentIsZero ? 0 : this->*f.intMember);
+        else
+            this->*f.boolMember = s.getBool(f.key, f.absentIsZero ? false : this->*f.boolMember);
+    }
+
+    // 4. Content tables.
+    gamestate::fillProgressionTables(*this);
+}
+
+// ---- Setters: one write and one flush each ----
+
+namespace {
+
+void put(int& field, const char* key, int v) {
+    field = v;
+    engine::settings().setInt(key, v);
+    engine::settings().flush();
+}
+void put(bool& field, const char* key, bool v) {
+    field = v;
+    engine::settings().setBool(key, v);
+    engine::settings().flush();
+}
+
+}  // namespace
+
+void GameConfig::setXMLMissionTwoC(bool v) { put(xmlMissionTwoC, "is_missiontwo_c", v); }
+void GameConfig::setXMLMissionThreeC(bool v) { put(xmlMissionThreeC, "is_missionthree_c", v); }
+void GameConfig::setUnLockLevel(int v) { put(unLockLevel, "un_lock_level", v); }
+void GameConfig::setLastLevel(int v) { put(lastLevel, "last_level", v); }
+void GameConfig::setContinue(bool v) { put(isContinue, "is_continue", v); }
+void GameConfig::setNovice(bool v) { put(novice, "is_novice", v); }
+void GameConfig::setItem(bool v) { put(item, "is_get_item", v); }
+void GameConfig::setSmallLevel(int v) { put(smallLevel, "cur_small_level", v); }
+void GameConfig::setCurrPassCountOne(int v) { put(currPassCountOne, "curr_pass_count_one", v); }
+void GameConfig::setCurrPassCountTwo(int v) { put(currPassCountTwo, "curr_pass_count_two", v); }
+void GameConfig::setCurrPassCountThree(int v) { put(currPassCountThree, "curr_pass_count_three", v); }
+void GameConfig::setCurrPassCountFour(int v) { put(currPassCountFour, "curr_pass_count_four", v); }
+void GameConfig::setCurrPassCountFive(int v) { put(currPassCountFive, "curr_pass_count_five", v); }
+void GameConfig::setBigLevelPassCount(int v) { put(bigLevelPassCount, "the_big_level_pass_count", v); }
+void GameConfig::setCurTotalScore(int v) { put(curTotalScore, "cur_total_score", v); }
+void GameConfig::setAdWallCount(int v) { put(adWallCount, "ad_wall_count", v); }
+void GameConfig::setRedLevelCount(int v) { put(redLevelCount, "red_level_count", v); }
+void GameConfig::setWhiteLevelCount(int v) { put(whiteLevelCount, "white_level_count", v); }
+void GameConfig::setYellowLevelCount(int v) { put(yellowLevelCount, "yellow_level_count", v); }
+void GameConfig::setBlueLevelCount(int v) { put(blueLevelCount, "blue_level_count", v); }
+void GameConfig::setGreenLevelCount(int v) { put(greenLevelCount, "green_level_count", v); }
+void GameConfig::setRoleLevel(int v) { put(roleLevel, "role_level", v); }
+void GameConfig::setMoney(int v) { put(money, "money", v); }
+void GameConfig::setTotalRankScore(int v) { put(totalRankScore, "total_rank_score", v); }
+void GameConfig::setFizzwingCount(int v) { put(fizzwingCount, "fizzwing_count", v); }
+void GameConfig::setHighLevel(int v) { put(highLevel, "high_level_count", v); }
+void GameConfig::setCurExp(int v) { put(curExp, "exp", v); }
+void GameConfig::setXMLLevel(int v) { put(xmlLevel, "xml_level", v); }
+void GameConfig::setXMLCurScore(int v) { put(xmlCurScore, "xml_curscore", v); }
+void GameConfig::setXMLCurLevel(int v) { put(xmlCurLevel, "xml_cur_level", v); }
+void GameConfig::setXMLNum1(int v) { put(xmlNum1, "xml_num1", v); }
+void GameConfig::setXMLNum2(int v) { put(xmlNum2, "xml_num2", v); }
+void GameConfig::setXMLNum3(int v) { put(xmlNum3, "xml_num3", v); }
+void GameConfig::setXMLContinueCount(int v) { put(xmlContinueCount, "xml_continue_count", v); }
+void GameConfig::setDownLoadOttervale(bool v) { put(downLoadOttervale, "is_downloadottervale_review", v); }
+void GameConfig::setReview(bool v) { put(review, "is_review", v); }
+void GameConfig::setFocusWeibo(bool v) { put(focusWeibo, "is_focusweibo", v); }
+void GameConfig::setFocusWeiXin(bool v) { put(focusWeiXin, "is_focusweixin", v); }
+void GameConfig::setShareWeibo(bool v) { put(shareWeibo, "is_shareweibo", v); }
+void GameConfig::setShareWeiXin(bool v) { put(shareWeiXin, "is_shareweixin", v); }
+void GameConfig::setFocusOttervale(bool v) { put(focusOttervale, "is_shareottervale", v); }
+void GameConfig::setFreeWall(bool v) { put(freeWall, "is_freewall", v); }
+void GameConfig::setCloseAd(bool v) { put(closeAd, "is_closead", v); }
+
+// ---- Bounded lookups: indexes from the store are clamped here, the stored values stay as they are ----
+
+namespace {
+
+int mapRow(int map) { return std::clamp(map, 1, GameConfig::kMaps) - 1; }
+int levelColumn(int level) { return std::clamp(level, 1, GameConfig::kLevelsPerMap) - 1; }
+int roundColumn(int round) { return std::clamp(round, 1, GameConfig::kMaxRounds) - 1; }
+
+}  // namespace
+
+int GameConfig::roundsOf(int map, int level) const { return smallLevelCounts[mapRow(map)][levelColumn(level)]; }
+int GameConfig::missionTwoTypeOf(int map, int level) const {
+    return missionTwoTypes[mapRow(map)][levelColumn(level)];
+}
+int GameConfig::missionTwoNumberOf(int map, int level) const {
+    return missionTwoNumbers[mapRow(map)][levelColumn(level)];
+}
+int GameConfig::missionThreeTypeOf(int map, int level) const {
+    return missionThreeTypes[mapRow(map)][levelColumn(level)];
+}
+int GameConfig::missionThreeNumberOf(int map, int level) const {
+    return missionThreeNumbers[mapRow(map)][levelColumn(level)];
+}
+int GameConfig::sameColorCountOf(int map, int round) const {
+    return sameColorCounts[mapRow(map)][roundColumn(round)];
+}
+int GameConfig::levelUpExpAt(int level) const { return levelUpExp[std::clamp(level, 0, kLevelUpExpEntries - 1)]; }
+int GameConfig::goldAdditionAt(int index) const {
+    return goldAdditions[std::clamp(index, 0, kGoldAdditionEntries - 1)];
+}
+
+int GameConfig::passCountOf(int map) const {
+    switch (mapRow(map)) {
+        case 0: return currPassCountOne;
+        case 1: return currPassCountTwo;
+        case 2: return currPassCountThree;
+        case 3: return currPassCountFour;
+        default: return currPassCountFive;
+    }
+}
+
+void GameConfig::setPassCountOf(int map, int value) {
+    switch (mapRow(map)) {
+        case 0: setCurrPassCountOne(value); break;
+        case 1: setCurrPassCountTwo(value); break;
+        case 2: setCurrPassCountThree(value); break;
+        case 3: setCurrPassCountFour(value); break;
+        default: setCurrPassCountFive(value); break;
+    }
+}
+
+int GameConfig::attributeLevelOf(int colour) const {
+    switch (colour) {
+        case 0: return yellowLevelCount;
+        case 1: return redLevelCount;
+        case 2: return blueLevelCount;
+        case 3: return greenLevelCount;
+        case 4: return whiteLevelCount;
+        default: return 0;
+    }
+}
+
+void GameConfig::setAttributeLevelOf(int colour, int value) {
+    switch (colour) {
+        case 0: setYellowLevelCount(value); break;
+        case 1: setRedLevelCount(value); break;
+        case 2: setBlueLevelCount(value); break;
+        case 3: setGreenLevelCount(value); break;
+        case 4: setWhiteLevelCount(value); break;
+        default: break;
+    }
+}
