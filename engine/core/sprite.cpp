@@ -1,6 +1,7 @@
 #include "engine/core/sprite.h"
 
 #include "engine/render/renderer.h"
+#include "engine/resources/assets.h"
 #include "engine/resources/texture_cache.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ Sprite* Sprite::create(const std::string& path) {
 }
 
 Sprite* Sprite::create(const std::string& path, Rect rect, bool rotated) {
+    Assets::record("cell", path, rect);
     Texture* tex = TextureCache::instance().addImage(path);
     return makeAutoreleased<Sprite>([&](Sprite* s) { return s->initWith(tex, path, rect, rotated); });
 }

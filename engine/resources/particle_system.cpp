@@ -164,13 +164,8 @@ void ParticleSystem::update(float dt) {
         ++i;
     }
 
-    if (autoRemove_ && !active_ && particles_.empty() && getParent()) {
-        // The parent may hold the last reference; keep this node alive until the frame ends, since
-        // the scheduler is still inside this call.
-        retain();
-        autorelease();
-        removeFromParent();
-    }
+    // Removal from inside this update is safe: a removed node is only released at the end of the frame.
+    if (autoRemove_ && !active_ && particles_.empty() && getParent()) removeFromParent();
 }
 
 void ParticleSystem::stopSystem() {
