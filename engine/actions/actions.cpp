@@ -138,9 +138,11 @@ void Animate::apply(float t) {
     if (frames.empty()) return;
     auto* sprite = dynamic_cast<Sprite*>(target_);
     if (!sprite) return;
-    // Frame index over every loop: floor(t x frames x loops), the last one held at the end.
+    // Frame index over every loop: floor(t x frames x loops), the last one held at the end. A float
+    // delay such as 0.1f is a hair over 0.1 s; the small margin keeps a frame change on the game frame
+    // where the exact delay would put it.
     long total = long(frames.size()) * long(animation_->loops());
-    long index = std::clamp(long(std::floor(double(t) * double(total))), 0L, total - 1);
+    long index = std::clamp(long(std::floor(double(t) * double(total) + 1e-4)), 0L, total - 1);
     if (index == shown_) return;
     shown_ = int(index);
     sprite->setSpriteFrame(frames[size_t(index % long(frames.size()))].get());
