@@ -7,6 +7,8 @@
 /// Raised by a rewarded video's reward; the item shop redraws its gold and clears it.
 extern bool m_bUpdateGold;
 
+/// Call-backs of both listeners are handled on the thread that ran initAtStartup (the engine's main
+/// thread); one delivered on any other thread is handed to the main thread and handled next frame.
 class SPListener : public engine::GameServicesListener {
 public:
     static SPListener& instance();
@@ -24,7 +26,8 @@ namespace plugin {
 
 /// Start-up: the ad network module, the generic ads module, then game services.
 void initAtStartup();
-/// Map selection set-up: services listener, services init, submit "ldb1" totalRankScore, hide banners.
+/// Map selection set-up: hide the seven banners, then services listener, services init, and submit
+/// totalRankScore to "ldb1".
 void mapSelectionSetUp();
 /// Submits the accumulated leaderboard score to "ldb1".
 void submitRankScore(int totalRankScore);
@@ -35,7 +38,7 @@ void hideAllBanners();
 /// The banner placement of a screen profile: "banner" for 1 and any value outside 2..7.
 const char* bannerForProfile(int profile);
 void showBanner(int screenProfile);
-/// Free gold: show "rewarded" when available, else cache it. Also sets the ads listener.
+/// Free gold: show "rewarded" when available, else cache it for a later press.
 void freeGoldButton();
 /// Item shop set-up: the ads listener.
 void itemShopSetUp();
