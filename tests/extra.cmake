@@ -1,0 +1,5 @@
+# Suites beyond the per-layer GoogleTest executables.
+
+# A few seconds of fuzzing of the emitter-file loader (needs clang with libFuzzer).
+add_test(NAME fuzz.plist_smoke COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/smoke.sh ${PROJECT_BINARY_DIR}/fuzz 5)
+set_tests_properties(fuzz.plist_smoke PROPERTIES LABELS fuzz TIMEOUT 240)
