@@ -7,7 +7,7 @@ namespace {
 
 // Stand-ins used while a backend is not installed: they keep the game running and do nothing visible.
 class SilentAudio : public AudioEngine {
-public:
+  public:
     void playBackgroundMusic(const std::string&, bool) override { playing_ = true; }
     void stopBackgroundMusic(bool) override { playing_ = false; }
     bool isBackgroundMusicPlaying() override { return playing_; }
@@ -19,13 +19,13 @@ public:
     float getEffectsVolume() override { return effects_; }
     void setEffectsVolume(float v) override { effects_ = v; }
 
-private:
+  private:
     bool playing_ = false;
     float music_ = 1.f, effects_ = 1.f;
 };
 
 class SilentServices : public GameServices {
-public:
+  public:
     void init() override {}
     void setListener(GameServicesListener*) override {}
     bool isSignedIn() override { return false; }
@@ -35,7 +35,7 @@ public:
 };
 
 class SilentAds : public Ads {
-public:
+  public:
     void initNetwork() override {}
     void init() override {}
     void setListener(AdsListener*) override {}
@@ -60,9 +60,13 @@ Installed& installed() {
 
 }  // namespace
 
-void install(const Platform& p) { installed().given = p; }
+void install(const Platform& p) {
+    installed().given = p;
+}
 
-const Platform& platform() { return installed().given; }
+const Platform& platform() {
+    return installed().given;
+}
 
 SettingsStore& settings() {
     Installed& in = installed();

@@ -35,7 +35,9 @@ unsigned RecordingAudio::playEffect(const std::string& path, bool loop, float pi
     return nextId_++;
 }
 
-void RecordingAudio::stopAllEffects() { calls_.push_back(AudioCall{AudioCall::StopAllEffects, {}}); }
+void RecordingAudio::stopAllEffects() {
+    calls_.push_back(AudioCall{AudioCall::StopAllEffects, {}});
+}
 
 void RecordingAudio::preloadEffect(const std::string& path) {
     Assets::record("sound", path);

@@ -43,9 +43,13 @@ State& rng() {
 
 }  // namespace
 
-int Random::next() { return int(step(rng().state) >> 1); }
+int Random::next() {
+    return int(step(rng().state) >> 1);
+}
 
-void Random::seed(uint32_t s) { seedState(rng().state, s); }
+void Random::seed(uint32_t s) {
+    seedState(rng().state, s);
+}
 
 void Random::seedFromClock() {
     State& st = rng();
@@ -71,6 +75,8 @@ void Random::clearFixedSeed() {
     st.fixedSeedings = 0;
 }
 
-bool Random::hasFixedSeed() { return rng().fixed; }
+bool Random::hasFixedSeed() {
+    return rng().fixed;
+}
 
 }  // namespace engine

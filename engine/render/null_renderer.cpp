@@ -16,7 +16,9 @@ void NullRenderer::drawQuad(const Quad& quad) {
     if (onQuad) onQuad(quad);
 }
 
-void NullRenderer::fillRect(const Rect&, Color4B) { ++fills_; }
+void NullRenderer::fillRect(const Rect&, Color4B) {
+    ++fills_;
+}
 
 void NullRenderer::endFrame() {
     lastQuads_ = quads_;

@@ -32,9 +32,13 @@ bool staysBelowRoot(const std::string& rel) {
 
 }  // namespace
 
-void Assets::setRoot(std::string root) { state().root = std::move(root); }
+void Assets::setRoot(std::string root) {
+    state().root = std::move(root);
+}
 
-const std::string& Assets::root() { return state().root; }
+const std::string& Assets::root() {
+    return state().root;
+}
 
 std::string Assets::fullPath(const std::string& relative) {
     if (!staysBelowRoot(relative)) return {};
@@ -67,7 +71,9 @@ bool Assets::exists(const std::string& relative) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-void Assets::setRecorder(Recorder r) { state().recorder = std::move(r); }
+void Assets::setRecorder(Recorder r) {
+    state().recorder = std::move(r);
+}
 
 void Assets::record(const std::string& kind, const std::string& path, Rect rect) {
     // Copied first: a recorder may replace itself while it runs.

@@ -25,7 +25,10 @@ struct Field {
     void* (*target)(EmitterConfig&);  // the member the key fills, of the type `kind` names
 };
 
-#define FIELD(key, kind, member) {key, kind, [](EmitterConfig& c) -> void* { return &c.member; }}
+#define FIELD(key, kind, member)                                       \
+    {                                                                  \
+        key, kind, [](EmitterConfig& c) -> void* { return &c.member; } \
+    }
 #define FLOAT_FIELD(key, member) FIELD(key, Kind::Float, member)
 #define INT_FIELD(key, member) FIELD(key, Kind::Int, member)
 

@@ -53,7 +53,8 @@ std::optional<DecodedImage> decodeJpeg(const std::vector<uint8_t>& bytes) {
     SDL_Surface* loaded = IMG_isJPG(rw) ? IMG_LoadJPG_RW(rw) : nullptr;
     SDL_RWclose(rw);
     if (!loaded) return std::nullopt;
-    if (loaded->w <= 0 || loaded->h <= 0 || uint32_t(loaded->w) > kMaxSide || uint32_t(loaded->h) > kMaxSide) {
+    if (loaded->w <= 0 || loaded->h <= 0 || uint32_t(loaded->w) > kMaxSide ||
+        uint32_t(loaded->h) > kMaxSide) {
         SDL_FreeSurface(loaded);
         return std::nullopt;
     }

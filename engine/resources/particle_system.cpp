@@ -20,9 +20,13 @@ std::map<std::string, std::optional<EmitterConfig>>& configCache() {
     return cache;
 }
 
-float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+float clamp01(float v) {
+    return std::clamp(v, 0.f, 1.f);
+}
 
-uint8_t toByte(float v) { return uint8_t(std::lround(clamp01(v) * 255.f)); }
+uint8_t toByte(float v) {
+    return uint8_t(std::lround(clamp01(v) * 255.f));
+}
 
 }  // namespace
 
@@ -42,10 +46,13 @@ ParticleSystem* ParticleSystem::create(const std::string& plistPath) {
 }
 
 ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config, const std::string& folder) {
-    return makeAutoreleased<ParticleSystem>([&](ParticleSystem* p) { return p->initWithConfig(config, folder); });
+    return makeAutoreleased<ParticleSystem>(
+        [&](ParticleSystem* p) { return p->initWithConfig(config, folder); });
 }
 
-void ParticleSystem::purgeConfigCache() { configCache().clear(); }
+void ParticleSystem::purgeConfigCache() {
+    configCache().clear();
+}
 
 bool ParticleSystem::initWithConfig(const EmitterConfig& c, const std::string& folder) {
     if (!init()) return false;

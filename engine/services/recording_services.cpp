@@ -10,7 +10,9 @@ std::vector<std::string> CallLog::take() {
     return out;
 }
 
-void RecordingServices::init() { log_.add("services.init"); }
+void RecordingServices::init() {
+    log_.add("services.init");
+}
 
 void RecordingServices::setListener(GameServicesListener* l) {
     log_.add("services.listener");
@@ -30,11 +32,17 @@ void RecordingServices::submitScore(const std::string& board, long score) {
     log_.add("services.submit " + board + " " + std::to_string(score));
 }
 
-void RecordingServices::showAllLeaderboards() { log_.add("services.showLeaderboards"); }
+void RecordingServices::showAllLeaderboards() {
+    log_.add("services.showLeaderboards");
+}
 
-void RecordingAds::initNetwork() { log_.add("ads.initNetwork"); }
+void RecordingAds::initNetwork() {
+    log_.add("ads.initNetwork");
+}
 
-void RecordingAds::init() { log_.add("ads.init"); }
+void RecordingAds::init() {
+    log_.add("ads.init");
+}
 
 void RecordingAds::setListener(AdsListener* l) {
     log_.add("ads.listener");
@@ -57,6 +65,8 @@ bool RecordingAds::isAvailable(const std::string& placement) {
     return available.count(placement) != 0;
 }
 
-void RecordingAds::cache(const std::string& placement) { log_.add("ads.cache " + placement); }
+void RecordingAds::cache(const std::string& placement) {
+    log_.add("ads.cache " + placement);
+}
 
 }  // namespace engine

@@ -22,7 +22,9 @@ void MemoryStore::setInt(const std::string& key, int value) {
     writes_.push_back(key);
 }
 
-bool MemoryStore::contains(const std::string& key) { return values_.count(key) != 0; }
+bool MemoryStore::contains(const std::string& key) {
+    return values_.count(key) != 0;
+}
 
 void MemoryStore::flush() {
     ++flushes_;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -6,8 +7,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/audio/recording_audio.h"
 #include "engine/core/ref.h"
@@ -20,7 +19,7 @@ using engine::Assets;
 namespace {
 
 class AssetsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = Assets::root();
         Assets::setRoot(LAKESHINE_TEST_DATA);
@@ -112,7 +111,7 @@ TEST_F(AssetsTest, RecorderHearsEveryAssetRequestWithItsKind) {
     using Heard = std::tuple<std::string, std::string>;
     // The particle file's texture comes through the texture cache after the file itself.
     const std::vector<Heard> expected = {
-        {"image", "rgba_4x3.png"},    {"image", "missing.png"},       {"particle", "effect/spark.plist"},
+        {"image", "rgba_4x3.png"},   {"image", "missing.png"},    {"particle", "effect/spark.plist"},
         {"image", "effect/dot.png"}, {"sound", "sounds/pop.mp3"}, {"music", "sounds/title.mp3"},
     };
     EXPECT_EQ(heard, expected);

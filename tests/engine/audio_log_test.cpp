@@ -44,7 +44,8 @@ TEST(RecordingAudio, EachEffectCarriesTheEffectsVolumeInForceWhenItPlayed) {
     EXPECT_EQ(plays[2].pitch, 1.5f);
     EXPECT_EQ(plays[2].pan, -0.5f);
     EXPECT_EQ(plays[2].gain, 0.75f);
-    EXPECT_EQ(a.effectPaths(), (std::vector<std::string>{"sounds/click.mp3", "sounds/click.mp3", "sounds/pop.mp3"}));
+    EXPECT_EQ(a.effectPaths(),
+              (std::vector<std::string>{"sounds/click.mp3", "sounds/click.mp3", "sounds/pop.mp3"}));
 }
 
 TEST(RecordingAudio, EffectIdsAreDistinctAndNonZero) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -6,8 +7,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "engine/core/random.h"
 #include "engine/core/ref.h"
@@ -30,7 +29,9 @@ namespace {
 constexpr float kDt = 1.f / 60.f;
 constexpr float kPi = 3.14159265f;
 
-std::vector<uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 std::vector<uint8_t> fixture(const std::string& name) {
     std::ifstream f(std::string(LAKESHINE_TEST_DATA) + "/" + name, std::ios::binary);
@@ -64,9 +65,13 @@ std::vector<Quad> drawn(ParticleSystem* ps) {
     return quads;
 }
 
-Vec2 centre(const Quad& q) { return q.transform.apply({q.size.width / 2, q.size.height / 2}); }
+Vec2 centre(const Quad& q) {
+    return q.transform.apply({q.size.width / 2, q.size.height / 2});
+}
 
-engine::Texture* whitePixel() { return engine::Texture::createWithPixels("white", 1, 1, {255, 255, 255, 255}); }
+engine::Texture* whitePixel() {
+    return engine::Texture::createWithPixels("white", 1, 1, {255, 255, 255, 255});
+}
 
 // Runs frames until the system shows its one particle, then records that particle's centre for n frames.
 std::vector<Vec2> trackSingle(ParticleSystem* ps, int n) {
@@ -82,7 +87,7 @@ std::vector<Vec2> trackSingle(ParticleSystem* ps, int n) {
 }
 
 class ParticlesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = Assets::root();
         Assets::setRoot(LAKESHINE_TEST_DATA);
@@ -141,21 +146,25 @@ TEST(EmitterPlist, AcceptsTheLooseFormsFilesUse) {
         {"integer keys written as reals", plist("<key>emitterType</key><real>1.0</real>")},
         {"reals written as integers", plist("<key>speed</key><integer>40</integer>")},
         {"blanks around a number", plist("<key>speed</key><real> 40 \n</real>")},
-        {"unknown keys of any type", plist("<key>textureImageData</key><string>H4sI</string>"
-                                           "<key>yCoordFlipped</key><true/><key>nested</key><dict><key>a</key>"
-                                           "<array/></dict><key>positionType</key><false/>")},
-        {"largest particle count", plist("", "<key>maxParticles</key><integer>10000</integer>"
-                                             "<key>particleLifespan</key><real>1</real>")},
+        {"unknown keys of any type",
+         plist("<key>textureImageData</key><string>H4sI</string>"
+               "<key>yCoordFlipped</key><true/><key>nested</key><dict><key>a</key>"
+               "<array/></dict><key>positionType</key><false/>")},
+        {"largest particle count", plist("",
+                                         "<key>maxParticles</key><integer>10000</integer>"
+                                         "<key>particleLifespan</key><real>1</real>")},
         {"empty texture name", plist("<key>textureFileName</key><string></string>")},
     };
     for (const Case& c : cases) EXPECT_TRUE(engine::parseEmitterPlist(bytesOf(c.text)).has_value()) << c.name;
 
-    auto both = engine::parseEmitterPlist(bytesOf(plist("<key>radialAccelVariance</key><real>3</real>"
-                                                        "<key>tangentialAccelerationVariance</key><real>4</real>")));
+    auto both =
+        engine::parseEmitterPlist(bytesOf(plist("<key>radialAccelVariance</key><real>3</real>"
+                                                "<key>tangentialAccelerationVariance</key><real>4</real>")));
     ASSERT_TRUE(both.has_value());
     EXPECT_FLOAT_EQ(both->radialAccelVar, 3.f);
     EXPECT_FLOAT_EQ(both->tangentialAccelVar, 4.f);
-    EXPECT_EQ(engine::parseEmitterPlist(bytesOf(plist("<key>emitterType</key><real>1.0</real>")))->emitterType, 1);
+    EXPECT_EQ(
+        engine::parseEmitterPlist(bytesOf(plist("<key>emitterType</key><real>1.0</real>")))->emitterType, 1);
 }
 
 TEST(EmitterPlist, MalformedFilesGiveNothing) {
@@ -181,7 +190,8 @@ TEST(EmitterPlist, MalformedFilesGiveNothing) {
         {"NaN", plist("<key>speed</key><real>nan</real>")},
         {"infinity", plist("<key>gravityy</key><real>inf</real>")},
         {"too large for a float", plist("<key>speed</key><real>1e300</real>")},
-        {"NaN life", plist("", "<key>maxParticles</key><real>10</real><key>particleLifespan</key><real>NaN</real>")},
+        {"NaN life",
+         plist("", "<key>maxParticles</key><real>10</real><key>particleLifespan</key><real>NaN</real>")},
         {"unknown emitter type", plist("<key>emitterType</key><integer>2</integer>")},
         {"no maxParticles", plist("", life)},
         {"no particleLifespan", plist("", "<key>maxParticles</key><real>10</real>")},
@@ -190,7 +200,8 @@ TEST(EmitterPlist, MalformedFilesGiveNothing) {
         {"too many particles", plist("", "<key>maxParticles</key><real>10001</real>" + life)},
         {"particle count beyond int", plist("", "<key>maxParticles</key><real>1e12</real>" + life)},
     };
-    for (const Case& c : cases) EXPECT_FALSE(engine::parseEmitterPlist(bytesOf(c.text)).has_value()) << c.name;
+    for (const Case& c : cases)
+        EXPECT_FALSE(engine::parseEmitterPlist(bytesOf(c.text)).has_value()) << c.name;
 
     std::string deep;
     for (int i = 0; i < 5000; ++i) deep += "<dict>";
@@ -491,14 +502,16 @@ TEST_F(ParticlesTest, ParsedFilesAreKeptUntilThePurge) {
         std::ofstream(dir / "effect" / name, std::ios::binary) << text;
     };
     Assets::setRoot(dir.string());
-    write("a.plist", plist("", "<key>maxParticles</key><real>20</real><key>particleLifespan</key><real>1</real>"));
+    write("a.plist",
+          plist("", "<key>maxParticles</key><real>20</real><key>particleLifespan</key><real>1</real>"));
 
     ParticleSystem* first = ParticleSystem::create("effect/a.plist");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->config().maxParticles, 20);
     EXPECT_EQ(ParticleSystem::create("effect/late.plist"), nullptr);
 
-    write("a.plist", plist("", "<key>maxParticles</key><real>7</real><key>particleLifespan</key><real>1</real>"));
+    write("a.plist",
+          plist("", "<key>maxParticles</key><real>7</real><key>particleLifespan</key><real>1</real>"));
     write("late.plist", plist(""));
     EXPECT_EQ(ParticleSystem::create("effect/a.plist")->config().maxParticles, 20) << "parsed once";
     EXPECT_EQ(ParticleSystem::create("effect/late.plist"), nullptr) << "a failure is remembered too";

@@ -1,9 +1,9 @@
+#include "engine/core/random.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <vector>
-
-#include "engine/core/random.h"
 
 using engine::Random;
 
@@ -17,7 +17,7 @@ std::vector<int> draws(int n) {
 
 // Leaves the process-wide source as the next test expects to find it: no fixed seed.
 class RandomTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { Random::clearFixedSeed(); }
 };
 

@@ -1,3 +1,5 @@
+#include "engine/resources/texture_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 #include "engine/resources/assets.h"
 #include "engine/resources/image_decoder.h"
 #include "engine/resources/particle_system.h"
-#include "engine/resources/texture_cache.h"
 
 using engine::Assets;
 using engine::Ptr;
@@ -24,7 +25,7 @@ std::vector<uint8_t> fixture(const std::string& name) {
 }
 
 class TextureCacheTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_ = Assets::root();
         Assets::setRoot(LAKESHINE_TEST_DATA);

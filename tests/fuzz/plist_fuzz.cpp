@@ -10,17 +10,19 @@
 namespace {
 
 bool finite(const engine::EmitterConfig& c) {
-    const float values[] = {c.duration,      c.life,          c.lifeVar,       c.angle,          c.angleVar,
-                            c.speed,         c.speedVar,      c.gravityX,      c.gravityY,       c.radialAccel,
-                            c.radialAccelVar, c.tangentialAccel, c.tangentialAccelVar, c.startSize, c.startSizeVar,
-                            c.endSize,       c.endSizeVar,    c.startSpin,     c.startSpinVar,   c.endSpin,
-                            c.endSpinVar,    c.sourceVarX,    c.sourceVarY,    c.maxRadius,      c.maxRadiusVar,
-                            c.minRadius,     c.minRadiusVar,  c.rotatePerSecond, c.rotatePerSecondVar};
+    const float values[] = {c.duration,           c.life,        c.lifeVar,        c.angle,
+                            c.angleVar,           c.speed,       c.speedVar,       c.gravityX,
+                            c.gravityY,           c.radialAccel, c.radialAccelVar, c.tangentialAccel,
+                            c.tangentialAccelVar, c.startSize,   c.startSizeVar,   c.endSize,
+                            c.endSizeVar,         c.startSpin,   c.startSpinVar,   c.endSpin,
+                            c.endSpinVar,         c.sourceVarX,  c.sourceVarY,     c.maxRadius,
+                            c.maxRadiusVar,       c.minRadius,   c.minRadiusVar,   c.rotatePerSecond,
+                            c.rotatePerSecondVar};
     for (float v : values)
         if (!std::isfinite(v)) return false;
     for (int i = 0; i < 4; ++i)
-        if (!std::isfinite(c.startColor[i]) || !std::isfinite(c.startColorVar[i]) || !std::isfinite(c.endColor[i]) ||
-            !std::isfinite(c.endColorVar[i]))
+        if (!std::isfinite(c.startColor[i]) || !std::isfinite(c.startColorVar[i]) ||
+            !std::isfinite(c.endColor[i]) || !std::isfinite(c.endColorVar[i]))
             return false;
     return true;
 }
