@@ -73,6 +73,10 @@ bool AppDelegate::didFinishLaunching() {
     return true;
 }
 
-void AppDelegate::didEnterBackground() { engine::SceneManager::instance().stopAnimation(); }
+void AppDelegate::didEnterBackground() {
+    engine::SceneManager::instance().stopAnimation();
+}
 
-void AppDelegate::willEnterForeground() { engine::SceneManager::instance().startAnimation(); }
+void AppDelegate::willEnterForeground() {
+    engine::SceneManager::instance().startAnimation();
+}

@@ -74,12 +74,13 @@ bool HelloWorld::init() {
     addChild(lower, 5);
     floatBetween(lower, {320, 422});
 
-    auto* start = oneButtonMenu({0, 0, 290, 110}, {0, 110, 290, 110}, [this](engine::MenuItem*) { menuCloseCallback(); });
+    auto* start = oneButtonMenu({0, 0, 290, 110}, {0, 110, 290, 110},
+                                [this](engine::MenuItem*) { menuCloseCallback(); });
     start->setPosition(320, 200);
     addChild(start, 10);
 
-    auto* settings =
-        oneButtonMenu({290, 0, 110, 110}, {290, 110, 110, 110}, [this](engine::MenuItem*) { menuCallbackSetting(); });
+    auto* settings = oneButtonMenu({290, 0, 110, 110}, {290, 110, 110, 110},
+                                   [this](engine::MenuItem*) { menuCallbackSetting(); });
     settings->setPosition(578, 60);
     addChild(settings, 10);
     return true;

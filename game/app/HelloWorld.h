@@ -4,7 +4,7 @@
 #include "engine/core/scene.h"
 
 class HelloWorld : public engine::Scene {
-public:
+  public:
     static engine::Scene* createScene();
     bool init() override;
 

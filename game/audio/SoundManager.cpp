@@ -17,15 +17,27 @@ SoundManager* SoundManager::createSingleton() {
     return gSoundManager;
 }
 
-SoundManager& SoundManager::getSingleton() { return *gSoundManager; }
-SoundManager* SoundManager::getSingletonPtr() { return gSoundManager; }
+SoundManager& SoundManager::getSingleton() {
+    return *gSoundManager;
+}
+SoundManager* SoundManager::getSingletonPtr() {
+    return gSoundManager;
+}
 
 void SoundManager::destroySingleton() {
     delete gSoundManager;
     gSoundManager = nullptr;
 }
 
-void SoundManager::setMusicVolume(float v) { engine::audio().setBackgroundMusicVolume(adjectVolume(v)); }
-void SoundManager::setEffectVolume(float v) { engine::audio().setEffectsVolume(v); }
-float SoundManager::getMusicVolume() { return engine::audio().getBackgroundMusicVolume(); }
-float SoundManager::getEffectVolume() { return engine::audio().getEffectsVolume(); }
+void SoundManager::setMusicVolume(float v) {
+    engine::audio().setBackgroundMusicVolume(adjectVolume(v));
+}
+void SoundManager::setEffectVolume(float v) {
+    engine::audio().setEffectsVolume(v);
+}
+float SoundManager::getMusicVolume() {
+    return engine::audio().getBackgroundMusicVolume();
+}
+float SoundManager::getEffectVolume() {
+    return engine::audio().getEffectsVolume();
+}

@@ -7,7 +7,7 @@
 float adjectVolume(float x);
 
 class SoundManager {
-public:
+  public:
     static SoundManager* createSingleton();
     static SoundManager& getSingleton();
     static SoundManager* getSingletonPtr();
@@ -20,6 +20,6 @@ public:
     static float getMusicVolume();
     static float getEffectVolume();
 
-private:
+  private:
     SoundManager() = default;
 };

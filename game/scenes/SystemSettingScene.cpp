@@ -23,7 +23,9 @@ engine::Menu* button(engine::Node* scene, const char* sheet, engine::Rect normal
 }
 
 // The click comes before the change, so it plays at the effect volume in force until then.
-void click() { engine::audio().playEffect("sounds/mainclick.mp3", false, 1.0f, 0.0f, 1.0f); }
+void click() {
+    engine::audio().playEffect("sounds/mainclick.mp3", false, 1.0f, 0.0f, 1.0f);
+}
 
 }  // namespace
 

@@ -8,7 +8,7 @@ class Menu;
 }
 
 class SystemSettingScene : public engine::Scene {
-public:
+  public:
     static engine::Scene* createScene();
     bool init() override;
 
@@ -25,7 +25,7 @@ public:
     engine::Menu* soundOn = nullptr;
     engine::Menu* soundOff = nullptr;
 
-private:
+  private:
     void showMusicOn(bool musicIsOff);
     void showSoundOn(bool soundIsOff);
 };

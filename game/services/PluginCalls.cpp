@@ -14,7 +14,8 @@ constexpr const char* kLeaderboard = "ldb1";
 constexpr const char* kRewarded = "rewarded";
 constexpr int kRewardGold = 2000;
 constexpr int kConnected = 1000;
-constexpr const char* kBanners[] = {"banner", "banner1", "banner2", "banner3", "banner4", "banner5", "banner6"};
+constexpr const char* kBanners[] = {"banner",  "banner1", "banner2", "banner3",
+                                    "banner4", "banner5", "banner6"};
 
 std::thread::id& mainThread() {
     static std::thread::id id = std::this_thread::get_id();
@@ -80,7 +81,9 @@ void mapSelectionSetUp() {
     submitRankScore(config ? config->totalRankScore : 0);
 }
 
-void submitRankScore(int totalRankScore) { engine::services().submitScore(kLeaderboard, totalRankScore); }
+void submitRankScore(int totalRankScore) {
+    engine::services().submitScore(kLeaderboard, totalRankScore);
+}
 
 void leaderboardButton() {
     if (engine::services().isSignedIn())
@@ -99,7 +102,9 @@ const char* bannerForProfile(int profile) {
     return kBanners[profile - 1];
 }
 
-void showBanner(int screenProfile) { engine::ads().show(bannerForProfile(screenProfile)); }
+void showBanner(int screenProfile) {
+    engine::ads().show(bannerForProfile(screenProfile));
+}
 
 void freeGoldButton() {
     if (engine::ads().isAvailable(kRewarded))
@@ -108,6 +113,8 @@ void freeGoldButton() {
         engine::ads().cache(kRewarded);
 }
 
-void itemShopSetUp() { engine::ads().setListener(&AMListener::instance()); }
+void itemShopSetUp() {
+    engine::ads().setListener(&AMListener::instance());
+}
 
 }  // namespace plugin

@@ -10,13 +10,13 @@ extern bool m_bUpdateGold;
 /// Call-backs of both listeners are handled on the thread that ran initAtStartup (the engine's main
 /// thread); one delivered on any other thread is handed to the main thread and handled next frame.
 class SPListener : public engine::GameServicesListener {
-public:
+  public:
     static SPListener& instance();
     void onConnectionStatusChanged(int code, const std::string& message) override;
 };
 
 class AMListener : public engine::AdsListener {
-public:
+  public:
     static AMListener& instance();
     void onReward(const std::string& placement, const std::string& currency, double amount) override;
     void onAdWillDismiss(const std::string& placement) override;

@@ -12,11 +12,11 @@ namespace {
 
 using G = GameConfig;
 
-constexpr PersistedField intField(const char* field, const char* key, int G::* m, bool absentIsZero = false,
+constexpr PersistedField intField(const char* field, const char* key, int G::*m, bool absentIsZero = false,
                                   bool writtenAtFirstRun = true) {
     return {field, key, m, nullptr, writtenAtFirstRun, true, absentIsZero};
 }
-constexpr PersistedField boolField(const char* field, const char* key, bool G::* m, bool absentIsZero = false,
+constexpr PersistedField boolField(const char* field, const char* key, bool G::*m, bool absentIsZero = false,
                                    bool loaded = true) {
     return {field, key, nullptr, m, true, loaded, absentIsZero};
 }
@@ -74,7 +74,9 @@ GameConfig* gInstance = nullptr;
 
 }  // namespace
 
-std::span<const PersistedField> persistedFields() { return kFields; }
+std::span<const PersistedField> persistedFields() {
+    return kFields;
+}
 
 }  // namespace gamestate
 
@@ -89,8 +91,12 @@ GameConfig* GameConfig::createSingleton() {
     return c;
 }
 
-GameConfig& GameConfig::getSingleton() { return *gamestate::gInstance; }
-GameConfig* GameConfig::getSingletonPtr() { return gamestate::gInstance; }
+GameConfig& GameConfig::getSingleton() {
+    return *gamestate::gInstance;
+}
+GameConfig* GameConfig::getSingletonPtr() {
+    return gamestate::gInstance;
+}
 
 void GameConfig::destroySingleton() {
     if (!gamestate::gInstance) return;
@@ -99,7 +105,9 @@ void GameConfig::destroySingleton() {
     gamestate::gInstance = nullptr;
 }
 
-engine::SettingsStore& GameConfig::store() const { return engine::settings(); }
+engine::SettingsStore& GameConfig::store() const {
+    return engine::settings();
+}
 
 // ---- Initialisation ----
 
@@ -176,61 +184,155 @@ void put(bool& field, const char* key, bool v) {
 
 }  // namespace
 
-void GameConfig::setXMLMissionTwoC(bool v) { put(xmlMissionTwoC, "is_missiontwo_c", v); }
-void GameConfig::setXMLMissionThreeC(bool v) { put(xmlMissionThreeC, "is_missionthree_c", v); }
-void GameConfig::setUnLockLevel(int v) { put(unLockLevel, "un_lock_level", v); }
-void GameConfig::setLastLevel(int v) { put(lastLevel, "last_level", v); }
-void GameConfig::setContinue(bool v) { put(isContinue, "is_continue", v); }
-void GameConfig::setNovice(bool v) { put(novice, "is_novice", v); }
-void GameConfig::setItem(bool v) { put(item, "is_get_item", v); }
-void GameConfig::setSmallLevel(int v) { put(smallLevel, "cur_small_level", v); }
-void GameConfig::setCurrPassCountOne(int v) { put(currPassCountOne, "curr_pass_count_one", v); }
-void GameConfig::setCurrPassCountTwo(int v) { put(currPassCountTwo, "curr_pass_count_two", v); }
-void GameConfig::setCurrPassCountThree(int v) { put(currPassCountThree, "curr_pass_count_three", v); }
-void GameConfig::setCurrPassCountFour(int v) { put(currPassCountFour, "curr_pass_count_four", v); }
-void GameConfig::setCurrPassCountFive(int v) { put(currPassCountFive, "curr_pass_count_five", v); }
-void GameConfig::setBigLevelPassCount(int v) { put(bigLevelPassCount, "the_big_level_pass_count", v); }
-void GameConfig::setCurTotalScore(int v) { put(curTotalScore, "cur_total_score", v); }
-void GameConfig::setAdWallCount(int v) { put(adWallCount, "ad_wall_count", v); }
-void GameConfig::setRedLevelCount(int v) { put(redLevelCount, "red_level_count", v); }
-void GameConfig::setWhiteLevelCount(int v) { put(whiteLevelCount, "white_level_count", v); }
-void GameConfig::setYellowLevelCount(int v) { put(yellowLevelCount, "yellow_level_count", v); }
-void GameConfig::setBlueLevelCount(int v) { put(blueLevelCount, "blue_level_count", v); }
-void GameConfig::setGreenLevelCount(int v) { put(greenLevelCount, "green_level_count", v); }
-void GameConfig::setRoleLevel(int v) { put(roleLevel, "role_level", v); }
-void GameConfig::setMoney(int v) { put(money, "money", v); }
-void GameConfig::setTotalRankScore(int v) { put(totalRankScore, "total_rank_score", v); }
-void GameConfig::setFizzwingCount(int v) { put(fizzwingCount, "fizzwing_count", v); }
-void GameConfig::setHighLevel(int v) { put(highLevel, "high_level_count", v); }
-void GameConfig::setCurExp(int v) { put(curExp, "exp", v); }
-void GameConfig::setXMLLevel(int v) { put(xmlLevel, "xml_level", v); }
-void GameConfig::setXMLCurScore(int v) { put(xmlCurScore, "xml_curscore", v); }
-void GameConfig::setXMLCurLevel(int v) { put(xmlCurLevel, "xml_cur_level", v); }
-void GameConfig::setXMLNum1(int v) { put(xmlNum1, "xml_num1", v); }
-void GameConfig::setXMLNum2(int v) { put(xmlNum2, "xml_num2", v); }
-void GameConfig::setXMLNum3(int v) { put(xmlNum3, "xml_num3", v); }
-void GameConfig::setXMLContinueCount(int v) { put(xmlContinueCount, "xml_continue_count", v); }
-void GameConfig::setDownLoadOttervale(bool v) { put(downLoadOttervale, "is_downloadottervale_review", v); }
-void GameConfig::setReview(bool v) { put(review, "is_review", v); }
-void GameConfig::setFocusWeibo(bool v) { put(focusWeibo, "is_focusweibo", v); }
-void GameConfig::setFocusWeiXin(bool v) { put(focusWeiXin, "is_focusweixin", v); }
-void GameConfig::setShareWeibo(bool v) { put(shareWeibo, "is_shareweibo", v); }
-void GameConfig::setShareWeiXin(bool v) { put(shareWeiXin, "is_shareweixin", v); }
-void GameConfig::setFocusOttervale(bool v) { put(focusOttervale, "is_shareottervale", v); }
-void GameConfig::setFreeWall(bool v) { put(freeWall, "is_freewall", v); }
-void GameConfig::setCloseAd(bool v) { put(closeAd, "is_closead", v); }
+void GameConfig::setXMLMissionTwoC(bool v) {
+    put(xmlMissionTwoC, "is_missiontwo_c", v);
+}
+void GameConfig::setXMLMissionThreeC(bool v) {
+    put(xmlMissionThreeC, "is_missionthree_c", v);
+}
+void GameConfig::setUnLockLevel(int v) {
+    put(unLockLevel, "un_lock_level", v);
+}
+void GameConfig::setLastLevel(int v) {
+    put(lastLevel, "last_level", v);
+}
+void GameConfig::setContinue(bool v) {
+    put(isContinue, "is_continue", v);
+}
+void GameConfig::setNovice(bool v) {
+    put(novice, "is_novice", v);
+}
+void GameConfig::setItem(bool v) {
+    put(item, "is_get_item", v);
+}
+void GameConfig::setSmallLevel(int v) {
+    put(smallLevel, "cur_small_level", v);
+}
+void GameConfig::setCurrPassCountOne(int v) {
+    put(currPassCountOne, "curr_pass_count_one", v);
+}
+void GameConfig::setCurrPassCountTwo(int v) {
+    put(currPassCountTwo, "curr_pass_count_two", v);
+}
+void GameConfig::setCurrPassCountThree(int v) {
+    put(currPassCountThree, "curr_pass_count_three", v);
+}
+void GameConfig::setCurrPassCountFour(int v) {
+    put(currPassCountFour, "curr_pass_count_four", v);
+}
+void GameConfig::setCurrPassCountFive(int v) {
+    put(currPassCountFive, "curr_pass_count_five", v);
+}
+void GameConfig::setBigLevelPassCount(int v) {
+    put(bigLevelPassCount, "the_big_level_pass_count", v);
+}
+void GameConfig::setCurTotalScore(int v) {
+    put(curTotalScore, "cur_total_score", v);
+}
+void GameConfig::setAdWallCount(int v) {
+    put(adWallCount, "ad_wall_count", v);
+}
+void GameConfig::setRedLevelCount(int v) {
+    put(redLevelCount, "red_level_count", v);
+}
+void GameConfig::setWhiteLevelCount(int v) {
+    put(whiteLevelCount, "white_level_count", v);
+}
+void GameConfig::setYellowLevelCount(int v) {
+    put(yellowLevelCount, "yellow_level_count", v);
+}
+void GameConfig::setBlueLevelCount(int v) {
+    put(blueLevelCount, "blue_level_count", v);
+}
+void GameConfig::setGreenLevelCount(int v) {
+    put(greenLevelCount, "green_level_count", v);
+}
+void GameConfig::setRoleLevel(int v) {
+    put(roleLevel, "role_level", v);
+}
+void GameConfig::setMoney(int v) {
+    put(money, "money", v);
+}
+void GameConfig::setTotalRankScore(int v) {
+    put(totalRankScore, "total_rank_score", v);
+}
+void GameConfig::setFizzwingCount(int v) {
+    put(fizzwingCount, "fizzwing_count", v);
+}
+void GameConfig::setHighLevel(int v) {
+    put(highLevel, "high_level_count", v);
+}
+void GameConfig::setCurExp(int v) {
+    put(curExp, "exp", v);
+}
+void GameConfig::setXMLLevel(int v) {
+    put(xmlLevel, "xml_level", v);
+}
+void GameConfig::setXMLCurScore(int v) {
+    put(xmlCurScore, "xml_curscore", v);
+}
+void GameConfig::setXMLCurLevel(int v) {
+    put(xmlCurLevel, "xml_cur_level", v);
+}
+void GameConfig::setXMLNum1(int v) {
+    put(xmlNum1, "xml_num1", v);
+}
+void GameConfig::setXMLNum2(int v) {
+    put(xmlNum2, "xml_num2", v);
+}
+void GameConfig::setXMLNum3(int v) {
+    put(xmlNum3, "xml_num3", v);
+}
+void GameConfig::setXMLContinueCount(int v) {
+    put(xmlContinueCount, "xml_continue_count", v);
+}
+void GameConfig::setDownLoadOttervale(bool v) {
+    put(downLoadOttervale, "is_downloadottervale_review", v);
+}
+void GameConfig::setReview(bool v) {
+    put(review, "is_review", v);
+}
+void GameConfig::setFocusWeibo(bool v) {
+    put(focusWeibo, "is_focusweibo", v);
+}
+void GameConfig::setFocusWeiXin(bool v) {
+    put(focusWeiXin, "is_focusweixin", v);
+}
+void GameConfig::setShareWeibo(bool v) {
+    put(shareWeibo, "is_shareweibo", v);
+}
+void GameConfig::setShareWeiXin(bool v) {
+    put(shareWeiXin, "is_shareweixin", v);
+}
+void GameConfig::setFocusOttervale(bool v) {
+    put(focusOttervale, "is_shareottervale", v);
+}
+void GameConfig::setFreeWall(bool v) {
+    put(freeWall, "is_freewall", v);
+}
+void GameConfig::setCloseAd(bool v) {
+    put(closeAd, "is_closead", v);
+}
 
 // ---- Bounded lookups: indexes from the store are clamped here, the stored values stay as they are ----
 
 namespace {
 
-int mapRow(int map) { return std::clamp(map, 1, GameConfig::kMaps) - 1; }
-int levelColumn(int level) { return std::clamp(level, 1, GameConfig::kLevelsPerMap) - 1; }
-int roundColumn(int round) { return std::clamp(round, 1, GameConfig::kMaxRounds) - 1; }
+int mapRow(int map) {
+    return std::clamp(map, 1, GameConfig::kMaps) - 1;
+}
+int levelColumn(int level) {
+    return std::clamp(level, 1, GameConfig::kLevelsPerMap) - 1;
+}
+int roundColumn(int round) {
+    return std::clamp(round, 1, GameConfig::kMaxRounds) - 1;
+}
 
 }  // namespace
 
-int GameConfig::roundsOf(int map, int level) const { return smallLevelCounts[mapRow(map)][levelColumn(level)]; }
+int GameConfig::roundsOf(int map, int level) const {
+    return smallLevelCounts[mapRow(map)][levelColumn(level)];
+}
 int GameConfig::missionTwoTypeOf(int map, int level) const {
     return missionTwoTypes[mapRow(map)][levelColumn(level)];
 }
@@ -246,49 +348,83 @@ int GameConfig::missionThreeNumberOf(int map, int level) const {
 int GameConfig::sameColorCountOf(int map, int round) const {
     return sameColorCounts[mapRow(map)][roundColumn(round)];
 }
-int GameConfig::levelUpExpAt(int level) const { return levelUpExp[std::clamp(level, 0, kLevelUpExpEntries - 1)]; }
+int GameConfig::levelUpExpAt(int level) const {
+    return levelUpExp[std::clamp(level, 0, kLevelUpExpEntries - 1)];
+}
 int GameConfig::goldAdditionAt(int index) const {
     return goldAdditions[std::clamp(index, 0, kGoldAdditionEntries - 1)];
 }
 
 int GameConfig::passCountOf(int map) const {
     switch (mapRow(map)) {
-        case 0: return currPassCountOne;
-        case 1: return currPassCountTwo;
-        case 2: return currPassCountThree;
-        case 3: return currPassCountFour;
-        default: return currPassCountFive;
+        case 0:
+            return currPassCountOne;
+        case 1:
+            return currPassCountTwo;
+        case 2:
+            return currPassCountThree;
+        case 3:
+            return currPassCountFour;
+        default:
+            return currPassCountFive;
     }
 }
 
 void GameConfig::setPassCountOf(int map, int value) {
     switch (mapRow(map)) {
-        case 0: setCurrPassCountOne(value); break;
-        case 1: setCurrPassCountTwo(value); break;
-        case 2: setCurrPassCountThree(value); break;
-        case 3: setCurrPassCountFour(value); break;
-        default: setCurrPassCountFive(value); break;
+        case 0:
+            setCurrPassCountOne(value);
+            break;
+        case 1:
+            setCurrPassCountTwo(value);
+            break;
+        case 2:
+            setCurrPassCountThree(value);
+            break;
+        case 3:
+            setCurrPassCountFour(value);
+            break;
+        default:
+            setCurrPassCountFive(value);
+            break;
     }
 }
 
 int GameConfig::attributeLevelOf(int colour) const {
     switch (colour) {
-        case 0: return yellowLevelCount;
-        case 1: return redLevelCount;
-        case 2: return blueLevelCount;
-        case 3: return greenLevelCount;
-        case 4: return whiteLevelCount;
-        default: return 0;
+        case 0:
+            return yellowLevelCount;
+        case 1:
+            return redLevelCount;
+        case 2:
+            return blueLevelCount;
+        case 3:
+            return greenLevelCount;
+        case 4:
+            return whiteLevelCount;
+        default:
+            return 0;
     }
 }
 
 void GameConfig::setAttributeLevelOf(int colour, int value) {
     switch (colour) {
-        case 0: setYellowLevelCount(value); break;
-        case 1: setRedLevelCount(value); break;
-        case 2: setBlueLevelCount(value); break;
-        case 3: setGreenLevelCount(value); break;
-        case 4: setWhiteLevelCount(value); break;
-        default: break;
+        case 0:
+            setYellowLevelCount(value);
+            break;
+        case 1:
+            setRedLevelCount(value);
+            break;
+        case 2:
+            setBlueLevelCount(value);
+            break;
+        case 3:
+            setGreenLevelCount(value);
+            break;
+        case 4:
+            setWhiteLevelCount(value);
+            break;
+        default:
+            break;
     }
 }

@@ -9,10 +9,10 @@
 namespace gamestate {
 
 struct PersistedField {
-    const char* field;  // the member's name, as tools and dumps show it
-    const char* key;    // the settings-store key
-    int GameConfig::* intMember;   // exactly one of the two is set
-    bool GameConfig::* boolMember;
+    const char* field;           // the member's name, as tools and dumps show it
+    const char* key;             // the settings-store key
+    int GameConfig::*intMember;  // exactly one of the two is set
+    bool GameConfig::*boolMember;
     /// Written (with the field's value after the defaults) when the store is new.
     bool writtenAtFirstRun;
     /// Loaded from the store in every run (the item flag is only ever written).

@@ -61,12 +61,12 @@ constexpr int kSameColorCounts[5][25] = {
 
 // Experience needed at role level L (the index) to reach L + 1. Entry 0 is never read in play.
 constexpr int kLevelUpExpListed[] = {
-    2000,     2000,      5000,      6000,      8000,       10000,      12000,     15000,    18000,
-    20000,    22000,     25000,     28000,     30000,      32000,      35000,     36000,    38000,
-    42000,    45000,     50000,     62000,     75000,      88000,      90000,      92000,     95000,
-    98000,    100000,    112000,    125000,    178000,     280000,     382000,     585000,    688000,
-    790000,   892000,    995000,    1098000,   1500000,    2000000,    3000000,    5000000,   6000000,
-    10000000, 20000000,  100000000, 200000000, 500000000,  1000000000,
+    2000,     2000,     5000,      6000,      8000,      10000,      12000,   15000,   18000,
+    20000,    22000,    25000,     28000,     30000,     32000,      35000,   36000,   38000,
+    42000,    45000,    50000,     62000,     75000,     88000,      90000,   92000,   95000,
+    98000,    100000,   112000,    125000,    178000,    280000,     382000,  585000,  688000,
+    790000,   892000,   995000,    1098000,   1500000,   2000000,    3000000, 5000000, 6000000,
+    10000000, 20000000, 100000000, 200000000, 500000000, 1000000000,
 };
 // Role levels 51..75 all need this much.
 constexpr int kLevelUpExpTail = 1215752192;
@@ -74,7 +74,9 @@ constexpr int kLevelUpExpTail = 1215752192;
 }  // namespace
 
 void fillProgressionTables(GameConfig& c) {
-    auto copy2d = [](const auto& from, auto& to) { std::copy(&from[0][0], &from[0][0] + std::size(from) * std::size(from[0]), &to[0][0]); };
+    auto copy2d = [](const auto& from, auto& to) {
+        std::copy(&from[0][0], &from[0][0] + std::size(from) * std::size(from[0]), &to[0][0]);
+    };
     copy2d(kSmallLevelCounts, c.smallLevelCounts);
     copy2d(kMissionTwoTypes, c.missionTwoTypes);
     copy2d(kMissionTwoNumbers, c.missionTwoNumbers);

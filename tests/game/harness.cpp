@@ -79,7 +79,9 @@ void GameHarness::frames(int n) {
     for (int i = 0; i < n; ++i) engine::SceneManager::instance().runFrame(kFrame);
 }
 
-void GameHarness::seconds(double s) { frames(int(std::lround(s / kFrame))); }
+void GameHarness::seconds(double s) {
+    frames(int(std::lround(s / kFrame)));
+}
 
 engine::Vec2 GameHarness::toView(float x, float y) const {
     if (engine::RenderView* v = engine::SceneManager::instance().getView()) return v->designToView({x, y});
@@ -106,14 +108,19 @@ void GameHarness::release(float x, float y, int id) {
     frames(1);
 }
 
-engine::Scene* GameHarness::running() const { return engine::SceneManager::instance().getRunningScene(); }
+engine::Scene* GameHarness::running() const {
+    return engine::SceneManager::instance().getRunningScene();
+}
 
-std::vector<engine::Scene*> GameHarness::stack() const { return engine::SceneManager::instance().sceneStack(); }
+std::vector<engine::Scene*> GameHarness::stack() const {
+    return engine::SceneManager::instance().sceneStack();
+}
 
 namespace harness {
 
 namespace {
-void collect(engine::Node* n, const std::function<bool(engine::Node*)>& pred, std::vector<engine::Node*>& out) {
+void collect(engine::Node* n, const std::function<bool(engine::Node*)>& pred,
+             std::vector<engine::Node*>& out) {
     for (engine::Node* c : n->getChildren()) {
         if (pred(c)) out.push_back(c);
         collect(c, pred, out);

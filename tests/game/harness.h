@@ -27,7 +27,7 @@
 #include "state/GameConfig.h"
 
 class GameHarness {
-public:
+  public:
     struct Options {
         /// Keys written into the store before launch (booleans as 0 / 1), without counting as writes.
         std::map<std::string, int> store;
@@ -88,7 +88,7 @@ public:
 
     static constexpr double kFrame = 1.0 / 60.0;
 
-private:
+  private:
     engine::Vec2 toView(float x, float y) const;
 
     Options options_;
