@@ -90,6 +90,7 @@ enum class Layout {
     AttributeExp,              // AttributeScene::addExpText
     AttributeExpPercent,       // AttributeScene::addExpPercentText
     AttributePercent,          // AttributeScene::addScorePercentText, addGoldPercentText
+    LevelButton,               // SelectLevelScene's level-button numbers; does not empty the holder
     Count
 };
 
@@ -102,7 +103,9 @@ engine::Sprite* placeGlyph(Glyphs glyphs, engine::Node* holder, engine::Vec2 hal
 /// Composer: empties the holder and draws value with `glyphs` by the layout's positions; negative
 /// values leave the holder unchanged (hiding layouts empty and hide it instead; 0 or more shows it).
 void compose(Layout layout, Glyphs glyphs, engine::Node* holder, int value);
-/// The glyph set a layout draws with when it has one fixed placer (most do).
+/// The glyph set a layout draws with when it has one fixed placer (most do). Layouts shared by scenes
+/// whose placers differ (money, total, role rank, level buttons) default to the first scene listed
+/// beside the layout; the others pass their glyphs to compose().
 Glyphs defaultGlyphs(Layout layout);
 inline void compose(Layout layout, engine::Node* holder, int value) {
     compose(layout, defaultGlyphs(layout), holder, value);
