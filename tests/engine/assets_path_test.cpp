@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,26 +12,13 @@
 #include "engine/resources/assets.h"
 #include "engine/resources/particle_system.h"
 #include "engine/resources/texture_cache.h"
+#include "resource_fixture.h"
 
 using engine::Assets;
 
 namespace {
 
-class AssetsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = Assets::root();
-        Assets::setRoot(LAKESHINE_TEST_DATA);
-    }
-    void TearDown() override {
-        Assets::setRecorder(nullptr);
-        engine::TextureCache::instance().removeAllTextures();
-        engine::ParticleSystem::purgeConfigCache();
-        engine::AutoreleasePool::drain();
-        Assets::setRoot(saved_);
-    }
-    std::string saved_;
-};
+using AssetsTest = restest::ResourceTest;
 
 }  // namespace
 
@@ -62,8 +48,7 @@ TEST_F(AssetsTest, FullPathJoinsBelowTheRootAndRefusesEscapes) {
 }
 
 TEST_F(AssetsTest, ReadGivesTheWholeFileAndNothingForMissingOrEscapingPaths) {
-    std::ifstream f(std::string(LAKESHINE_TEST_DATA) + "/effect/spark.plist", std::ios::binary);
-    std::vector<uint8_t> onDisk((std::istreambuf_iterator<char>(f)), {});
+    std::vector<uint8_t> onDisk = restest::dataFile("effect/spark.plist");
     ASSERT_FALSE(onDisk.empty());
 
     auto bytes = Assets::read("effect/spark.plist");

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/resources/assets.h"
 #include "engine/resources/particle_system.h"
 #include "engine/resources/texture_cache.h"
+#include "resource_fixture.h"
 
 using engine::Assets;
 using engine::EmitterConfig;
@@ -33,10 +33,7 @@ std::vector<uint8_t> bytesOf(const std::string& s) {
     return {s.begin(), s.end()};
 }
 
-std::vector<uint8_t> fixture(const std::string& name) {
-    std::ifstream f(std::string(LAKESHINE_TEST_DATA) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
+using restest::dataFile;
 
 // A plist whose dict holds `body` after the two required keys.
 std::string plist(const std::string& body, const std::string& required =
@@ -86,26 +83,12 @@ std::vector<Vec2> trackSingle(ParticleSystem* ps, int n) {
     return path;
 }
 
-class ParticlesTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        saved_ = Assets::root();
-        Assets::setRoot(LAKESHINE_TEST_DATA);
-    }
-    void TearDown() override {
-        engine::SceneManager::instance().reset();
-        engine::TextureCache::instance().removeAllTextures();
-        ParticleSystem::purgeConfigCache();
-        engine::AutoreleasePool::drain();
-        Assets::setRoot(saved_);
-    }
-    std::string saved_;
-};
+using ParticlesTest = restest::ResourceTest;
 
 }  // namespace
 
 TEST(EmitterPlist, ReadsTheKeysOfAnEmitterFile) {
-    auto c = engine::parseEmitterPlist(fixture("effect/spark.plist"));
+    auto c = engine::parseEmitterPlist(dataFile("effect/spark.plist"));
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->emitterType, 0);
     EXPECT_FLOAT_EQ(c->duration, 0.5f);
@@ -128,7 +111,7 @@ TEST(EmitterPlist, ReadsTheKeysOfAnEmitterFile) {
     EXPECT_EQ(c->blendDst, 1);
     EXPECT_EQ(c->textureFile, "dot.png");
 
-    auto r = engine::parseEmitterPlist(fixture("effect/orbit.plist"));
+    auto r = engine::parseEmitterPlist(dataFile("effect/orbit.plist"));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->emitterType, 1);
     EXPECT_FLOAT_EQ(r->duration, -1.f);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/resources/assets.h"
 #include "engine/resources/image_decoder.h"
 #include "engine/resources/particle_system.h"
+#include "resource_fixture.h"
 
 using engine::Assets;
 using engine::Ptr;
@@ -19,31 +19,17 @@ using engine::TextureCache;
 
 namespace {
 
-std::vector<uint8_t> fixture(const std::string& name) {
-    std::ifstream f(std::string(LAKESHINE_TEST_DATA) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
+using restest::dataFile;
 
-class TextureCacheTest : public ::testing::Test {
+class TextureCacheTest : public restest::ResourceTest {
   protected:
-    void SetUp() override {
-        saved_ = Assets::root();
-        Assets::setRoot(LAKESHINE_TEST_DATA);
-        cache().removeAllTextures();
-    }
-    void TearDown() override {
-        cache().removeAllTextures();
-        engine::AutoreleasePool::drain();
-        Assets::setRoot(saved_);
-    }
     static TextureCache& cache() { return TextureCache::instance(); }
-    std::string saved_;
 };
 
 }  // namespace
 
 TEST(ImageDecoder, PngGivesStraightRgbaRowsTopFirst) {
-    auto img = engine::decodeImage(fixture("rgba_4x3.png"));
+    auto img = engine::decodeImage(dataFile("rgba_4x3.png"));
     ASSERT_TRUE(img.has_value());
     EXPECT_EQ(img->width, 4);
     EXPECT_EQ(img->height, 3);
@@ -58,7 +44,7 @@ TEST(ImageDecoder, PngGivesStraightRgbaRowsTopFirst) {
 }
 
 TEST(ImageDecoder, JpegDecodesToOpaqueRgba) {
-    auto img = engine::decodeImage(fixture("red_16x8.jpg"));
+    auto img = engine::decodeImage(dataFile("red_16x8.jpg"));
     ASSERT_TRUE(img.has_value());
     EXPECT_EQ(img->width, 16);
     EXPECT_EQ(img->height, 8);
@@ -71,14 +57,14 @@ TEST(ImageDecoder, JpegDecodesToOpaqueRgba) {
 }
 
 TEST(ImageDecoder, BadBytesGiveNothingAndPrintNothing) {
-    std::vector<uint8_t> png = fixture("rgba_4x3.png");
+    std::vector<uint8_t> png = dataFile("rgba_4x3.png");
     std::vector<uint8_t> flipped = png;
     flipped[flipped.size() / 2] ^= 0xff;  // damage inside the compressed data
     const std::vector<std::pair<const char*, std::vector<uint8_t>>> cases = {
         {"empty", {}},
-        {"text", fixture("garbage.png")},
-        {"truncated png", fixture("truncated.png")},
-        {"truncated jpeg", fixture("truncated.jpg")},
+        {"text", dataFile("garbage.png")},
+        {"truncated png", dataFile("truncated.png")},
+        {"truncated jpeg", dataFile("truncated.jpg")},
         {"png signature only", std::vector<uint8_t>(png.begin(), png.begin() + 8)},
         {"damaged png", flipped},
         {"bmp header", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},

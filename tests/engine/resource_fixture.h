@@ -1,0 +1,50 @@
+// Shared set-up of the resource suites: the asset root on the test data folder, and an empty texture
+// cache, particle-file cache and release pool before and after each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/director/scene_manager.h"
+#include "engine/resources/assets.h"
+#include "engine/resources/particle_system.h"
+#include "engine/resources/texture_cache.h"
+
+namespace restest {
+
+/// The bytes of a file below tests/data.
+inline std::vector<uint8_t> dataFile(const std::string& name) {
+    std::ifstream f(std::string(LAKESHINE_TEST_DATA) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+class ResourceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        savedRoot_ = engine::Assets::root();
+        engine::Assets::setRoot(LAKESHINE_TEST_DATA);
+        clearCaches();
+    }
+    void TearDown() override {
+        engine::Assets::setRecorder(nullptr);
+        engine::SceneManager::instance().reset();
+        clearCaches();
+        engine::Assets::setRoot(savedRoot_);
+    }
+    static void clearCaches() {
+        engine::TextureCache::instance().removeAllTextures();
+        engine::ParticleSystem::purgeConfigCache();
+        engine::AutoreleasePool::drain();
+    }
+
+  private:
+    std::string savedRoot_;
+};
+
+}  // namespace restest
