@@ -50,6 +50,11 @@ public:
     void StarPopDucks();
     void removeAllStars();
     void DestroyScene();
+    /// Frees the sprites and body of every duck still in the world (live or waiting to pop) and
+    /// empties the live list, the grid and the skill lists.
+    void destroyAllBodies();
+    /// The level is over: effects stopped, board freed, all children removed, engine update off.
+    void tearDownForSummary();
 
     // ---- touches, selection and popping (FizzwingGrid.cpp) ----
     bool onTouchBegan(engine::Touch* touch, engine::TouchEvent* event);

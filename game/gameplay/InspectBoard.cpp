@@ -1,4 +1,34 @@
-// Placeholder until the gameplay scene exists.
-#include "app/Inspect.h"
+// The board view of the host's dump while a gameplay scene is on the scene stack.
+#include <algorithm>
 
-nlohmann::json inspect::board() { return nullptr; }
+#include "app/Inspect.h"
+#include "board/DuckNode.h"
+#include "engine/director/scene_manager.h"
+#include "gameplay/FizzwingScene.h"
+#include "state/GameConfig.h"
+
+nlohmann::json inspect::board() {
+    FizzwingScene* scene = FizzwingScene::instance();
+    if (!scene) return nullptr;
+    auto stack = engine::SceneManager::instance().sceneStack();
+    if (std::find(stack.begin(), stack.end(), scene) == stack.end()) return nullptr;
+
+    nlohmann::json grid = nlohmann::json::array();
+    for (int r = 0; r < FizzwingScene::kRows; ++r) {
+        nlohmann::json row = nlohmann::json::array();
+        for (int c = 0; c < FizzwingScene::kColumns; ++c) row.push_back(scene->grid[r][c] ? scene->grid[r][c]->colour : -1);
+        grid.push_back(std::move(row));
+    }
+    const GameConfig* cfg = GameConfig::getSingletonPtr();
+    return {
+        {"grid", std::move(grid)},
+        {"ducks", scene->ducks.size()},
+        {"score", cfg ? cfg->curTotalScore : 0},
+        {"round", cfg ? cfg->smallLevel : 0},
+        {"target", scene->currentTarget},
+        {"selection", scene->selectionCount},
+        {"active", scene->boardActive},
+        {"busy", scene->isBoardBusy()},
+        {"ending", scene->roundEnding},
+    };
+}

@@ -1,0 +1,381 @@
+#include "board/DuckNode.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <new>
+
+#include "board/BoardRules.h"
+#include "board/Helper.h"
+#include "engine/platform.h"
+#include "engine/resources/texture_cache.h"
+#include "gameplay/FizzwingScene.h"
+#include "state/GameConfig.h"
+
+namespace {
+constexpr float kDuckLife = 2000.f;
+constexpr int kCell = 32;  // board units
+
+void playEffect(const char* path) { engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+}  // namespace
+
+const char* DuckNode::animationSheetFor(int c) {
+    static const char* const sheets[] = {"tex/yellowAnimation.png", "tex/redAnimation.png", "tex/blueAnimation.png",
+                                         "tex/greenAnimation.png", "tex/whiteAnimation.png"};
+    return c >= 0 && c < 5 ? sheets[c] : nullptr;
+}
+
+const char* DuckNode::fallSheetFor(int c) {
+    static const char* const sheets[] = {"tex/yellowFall.png", "tex/redFall.png", "tex/blueFall.png",
+                                         "tex/greenFall.png", "tex/whiteFall.png"};
+    return c >= 0 && c < 5 ? sheets[c] : nullptr;
+}
+
+const char* DuckNode::skillSheetFor(int c) {
+    switch (c) {
+        case 0: {
+            GameConfig* cfg = GameConfig::getSingletonPtr();
+            return cfg && cfg->yellowLevelCount >= 4 ? "tex/skill_yellow1.png" : "tex/skill_yellow.png";
+        }
+        case 1: return "tex/skill_red.png";
+        case 2: return "tex/skill_blue.png";
+        case 3: return "tex/skill_green.png";
+        case 4: return "tex/skill_white.png";
+        default: return nullptr;
+    }
+}
+
+DuckNode* DuckNode::stoneboxWithWorld(b2World* world, engine::Vec2 position, int colour, int zBase, int targetX,
+                                      int targetY, int column, int row) {
+    auto* duck = new (std::nothrow) DuckNode();
+    if (!duck) return nullptr;
+    duck->autorelease();
+    return duck->initWithWorld(world, position, colour, zBase, targetX, targetY, column, row);
+}
+
+DuckNode* DuckNode::initWithWorld(b2World* world, engine::Vec2 position, int c, int z, int tx, int ty, int col,
+                                  int r) {
+    life = maxLife = kDuckLife;
+    colour = c;
+    cellWidth = cellHeight = kCell;
+    zBase = z;
+    // The creators pass twice the board position; the body starts at position / 32 metres.
+    buildBody(world, position);
+    targetX = tx;
+    targetY = ty;
+    column = col;
+    row = r;
+    silentPop = movingVertically = movingHorizontally = selected = false;
+    noPopEffect = blinking = popScheduled = endBonus = lifted = hopping = accelerating = false;
+    recolouredByItem = recolouredBySkill = landingSound = false;
+    popDelay = endDelay = popTimer = blinkTotal = blinkStep = 0.f;
+    hopTopY = 0;
+    horizontalSpeed = verticalSpeed = 10.f;
+    return this;
+}
+
+void DuckNode::buildBody(b2World* world, engine::Vec2 position) {
+    const char* sheet = animationSheetFor(colour);
+    if (!sheet || !world) return;  // unknown colour: no body, no sprites
+
+    b2BodyDef bodyDef;
+    bodyDef.type = b2_dynamicBody;
+    bodyDef.position = Helper::toMeters(position);
+    bodyDef.angle = 0.f;
+    bodyDef.allowSleep = true;
+    bodyDef.awake = true;
+    bodyDef.enabled = true;
+    bodyDef.fixedRotation = false;
+    bodyDef.bullet = false;
+    bodyDef.gravityScale = 1.f;
+
+    b2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);  // one cell; keeps Box2D's default polygon radius
+
+    b2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.friction = 1.0f;
+    fixture.restitution = 0.0f;
+    fixture.density = 20.0f;
+    fixture.isSensor = false;
+    fixture.filter.categoryBits = 0x0001;
+    fixture.filter.maskBits = 0xFFFF;
+    fixture.filter.groupIndex = 0;
+
+    createBodyInWorld(world, &bodyDef, &fixture, sheet, fallSheetFor(colour), zBase, skillSheetFor(colour));
+}
+
+engine::Vec2 DuckNode::boardPosition() const {
+    return body ? Helper::toPixels(body->GetPosition()) : engine::Vec2{};
+}
+
+void DuckNode::moveBodyTo(float x, float y) {
+    if (body) body->SetTransform(Helper::toMeters(x, y), 0.f);
+}
+
+void DuckNode::clearGridCell() {
+    FizzwingScene* scene = FizzwingScene::instance();
+    // A duck scheduled to pop left its cell earlier; another duck may hold it by now.
+    if (scene && board::inside(row, column) && scene->grid[row][column] == this) scene->grid[row][column] = nullptr;
+}
+
+void DuckNode::UpdateXpos(int r, int c) {
+    row = r;
+    column = c;
+    targetX = int(float(cellWidth) * float(c) + 16.f);
+}
+
+void DuckNode::UpdateYpos(int r, int c) {
+    movingVertically = true;
+    column = c;
+    if (r != row) {
+        hopping = true;
+        hopTopY = int(boardPosition().y + float(cellHeight));
+    }
+    row = r;
+    GameConfig* cfg = GameConfig::getSingletonPtr();
+    float offset = cfg ? cfg->boardOffsetY : 0.f;
+    targetY = int((float(r) + 0.5f) * float(cellHeight) + 55.f - offset);
+}
+
+void DuckNode::startRecolourEffect(bool byItem, float x, float y) {
+    FizzwingScene* scene = FizzwingScene::instance();
+    moveBodyTo(float(targetX), y + 10.f);
+    movingHorizontally = false;
+    verticalSpeed = 1.f;
+    if (!scene) return;
+    engine::ParticleSystem* effect =
+        engine::ParticleSystem::create(byItem ? "effect/fizzwing_boom.plist" : "effect/change2.plist");
+    if (!effect) return;
+    scene->addChild(effect, 101);
+    effect->setTexture(engine::TextureCache::instance().addImage(byItem ? "effect/star.png" : "effect/change2.png"));
+    effect->setPosition((x - 16.f) * 2.f, y * 2.f);
+    if (byItem) {
+        effect->setAutoRemoveOnFinish(true);
+        itemEffect = effect;
+    } else {
+        skillEffect = effect;
+    }
+}
+
+void DuckNode::UpdateLife(float dt) {
+    FizzwingScene* scene = FizzwingScene::instance();
+    const engine::Vec2 start = boardPosition();
+    const float x = start.x, y = start.y;
+
+    if (recolouredByItem) {
+        recolouredByItem = false;
+        startRecolourEffect(true, x, y);
+        return;
+    }
+    if (recolouredBySkill) {
+        recolouredBySkill = false;
+        startRecolourEffect(false, x, y);
+        return;
+    }
+    if (hopping) {
+        if (y >= float(hopTopY)) {
+            hopping = false;
+            accelerating = true;
+            verticalSpeed = 0.f;
+            if (scene && column >= 0 && column < board::kColumns) scene->columnLanded[column] = true;
+        } else {
+            moveBodyTo(x, y + verticalSpeed);
+            verticalSpeed = std::max(verticalSpeed - 1.f, 1.f);
+            movingVertically = true;
+        }
+        return;
+    }
+
+    // Vertical travel, then the sideways slide: a slide overrides the frame's fall, so a duck that
+    // has to travel both ways slides first and falls afterwards.
+    if (y > float(targetY)) {
+        float newY = y - verticalSpeed;
+        if (accelerating) {
+            verticalSpeed += 1.f;
+            if (verticalSpeed > 8.f) verticalSpeed = 9.f;
+        }
+        moveBodyTo(x, newY);
+        movingVertically = true;
+    } else if (movingVertically) {
+        moveBodyTo(x, float(targetY));
+        movingVertically = false;
+        accelerating = false;
+        if (landingSound) {
+            playEffect("sounds/landing.mp3");
+            landingSound = false;
+        }
+        if (scene && column >= 0 && column < board::kColumns && scene->columnLanded[column]) {
+            playEffect("sounds/landing2.mp3");
+            scene->columnLanded[column] = false;
+        }
+    }
+    if (x > float(targetX)) {
+        moveBodyTo(x - horizontalSpeed, y);
+        movingHorizontally = true;
+    } else if (movingHorizontally) {
+        moveBodyTo(float(targetX), y);
+        movingHorizontally = false;
+    }
+
+    if (blinking) {
+        blinkStep += dt;
+        blinkTotal += dt;
+        if (blinkStep > 0.1f) {
+            if (idleSprite) idleSprite->setVisible(!idleSprite->isVisible());
+            blinkStep = 0.f;
+        }
+        if (blinkTotal > 1.5f) {
+            blinking = false;
+            endBonus = true;
+            blinkTotal = 0.f;
+        }
+    }
+
+    if (popScheduled) {
+        popTimer += dt;
+        if (popTimer > popDelay) {
+            life = -1.f;
+            popScheduled = false;
+            int k = board::popIndex(popDelay);
+            if (!silentPop) playEffect(board::popSound(k).c_str());
+            if (scene) scene->ShowCombNum(k, int(x), int(y));
+        }
+    }
+
+    if (endBonus) {
+        if (idleSprite) idleSprite->setVisible(true);
+        popTimer += dt;
+        if (popTimer > endDelay) {
+            life = -1.f;
+            endBonus = false;
+            if (noPopEffect) return;
+            if (scene) {
+                scene->bonusCounter += 1;
+                if (scene->bonusCounter < 11) {
+                    playEffect("sounds/rewardscore.mp3");
+                    scene->addBonusScoreNumber(scene->bonusTable[scene->bonusCounter]);
+                } else if (!scene->bonusOverflowPlayed) {
+                    playEffect("sounds/rewardscore2.mp3");
+                    scene->bonusOverflowPlayed = true;
+                }
+                scene->removeStar(this);
+            }
+            clearGridCell();
+            endDelay = 0.f;
+            popTimer = 0.f;
+        }
+    }
+
+    if (life < 0.f) {
+        removeSprite();
+        removeBody();
+        if (!noPopEffect) {
+            if (scene) scene->PlayDuckEffects(colour, int(x), int(y));
+            setVisible(false);
+        }
+        clearGridCell();
+        // A duck that dies while still live (pushed off the board) must not stay in the live list.
+        if (scene) scene->removeStar(this);
+        // Last use of this node: the removal may release it at the end of the frame.
+        removeFromParentAndCleanup(true);
+    }
+}
+
+void DuckNode::UpdateMouseEvent(engine::Vec2 point) {
+    if (!body) return;
+    FizzwingScene* scene = FizzwingScene::instance();
+    if (!scene) return;
+    const engine::Vec2 p = boardPosition();
+    hitRect = engine::Rect((p.x - float(cellWidth / 2)) * 2.f, (p.y - float(cellHeight / 2)) * 2.f,
+                           float(cellWidth * 2 - 2), float(cellHeight * 2 - 2));
+    if (!hitRect.contains(point)) return;
+
+    if (scene->itemColour == -1 && scene->itemPanelOpen) {
+        scene->menuCallbackSelectHideDuckUI();
+        return;
+    }
+    if (scene->itemColour >= 0) {
+        GameConfig* cfg = GameConfig::getSingletonPtr();
+        if (!cfg || cfg->fizzwingCount < 1 || colour == scene->itemColour) return;
+        ChangeDuck(scene->itemColour, false);
+        scene->menuCallbackSelectHideDuckUI();
+        return;
+    }
+    if (!selected) {
+        playEffect("sounds/tap.mp3");
+        scene->OnMouseClickStar(column, row, colour);
+    } else if (!scene->redBombArmed) {
+        secondTap();
+    } else {
+        scene->redBombArmed = false;
+        playEffect("sounds/boom.mp3");
+        scene->PlayBombSelEffect();
+        scene->PlayBombAdditionEffect();
+        const int kinds[2] = {scene->missionTwoKind, scene->missionThreeKind};
+        const int numbers[2] = {scene->missionTwoNumber, scene->missionThreeNumber};
+        for (int i = 0; i < 2; ++i)
+            if (kinds[i] == colour && scene->bombGroupCount >= numbers[i] && !scene->IsMissionComplete(i + 2))
+                scene->CompleteMission(i + 2, true);
+        scene->PreShowBoomNum(scene->bombGroupCount - 2, int(p.x), int(p.y));
+        scene->popWait = 0.1f;
+        scene->bombPending = true;
+    }
+}
+
+void DuckNode::secondTap() {
+    FizzwingScene* scene = FizzwingScene::instance();
+    GameConfig* cfg = GameConfig::getSingletonPtr();
+    if (!scene || !cfg) return;
+    // Read before the fill: the fill removes this duck from the board, not its body.
+    const engine::Vec2 p = boardPosition();
+    const int c = colour;
+    scene->popCount = 0;
+    const int oldTotal = cfg->curTotalScore;
+    scene->removeSameColorStars(column, row, c);
+    const int n = std::clamp(scene->popCount, 0, 110);
+    const int newTotal = scene->groupScores[n] + oldTotal;
+    scene->addCurScoreNumberByAnim(oldTotal, newTotal, n);
+    cfg->setCurTotalScore(newTotal);
+    scene->PreShowBoomNum(n, int(p.x), int(p.y));
+    scene->ShowMissionBarByType(c);
+    scene->popWait = float(n) * 0.1f;
+    scene->popCount = 0;
+    scene->popPending = true;
+    scene->settlePending = true;
+}
+
+void DuckNode::ChangeDuck(int c, bool fromSkill) {
+    playEffect("sounds/change_color.mp3");
+    colour = c;
+    FizzwingScene* scene = FizzwingScene::instance();
+    if (!fromSkill) {
+        recolouredByItem = true;
+        recolouredBySkill = false;
+        GameConfig* cfg = GameConfig::getSingletonPtr();
+        if (cfg && cfg->fizzwingCount >= 1) {
+            cfg->setFizzwingCount(cfg->fizzwingCount - 1);
+            if (scene) {
+                scene->addFizzwingCountNumber(cfg->fizzwingCount);
+                scene->addFizzwingCountNumberTop(cfg->fizzwingCount);
+            }
+        }
+    } else {
+        recolouredBySkill = true;
+        recolouredByItem = false;
+    }
+    life = maxLife = kDuckLife;
+    cellWidth = cellHeight = kCell;
+    // Built straight at the target (board units): the same definitions as a new duck.
+    buildBody(scene ? scene->world : (body ? body->GetWorld() : nullptr),
+              engine::Vec2(float(targetX), float(targetY)));
+    movingVertically = false;
+    movingHorizontally = false;
+}
+
+void DuckNode::DestroyStar() {
+    removeSprite();
+    removeBody();
+    clearGridCell();
+    removeFromParentAndCleanup(true);
+}

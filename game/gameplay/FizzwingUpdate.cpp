@@ -1,0 +1,275 @@
+// The per-frame update of the gameplay scene, the end of a round and what follows it.
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "FizzwingScene.h"
+#include "board/BoardRules.h"
+#include "board/DuckNode.h"
+#include "board/Helper.h"
+#include "engine/actions/actions.h"
+#include "engine/core/random.h"
+#include "engine/director/scene_manager.h"
+#include "engine/platform.h"
+#include "scenes/SummaryScene.h"
+#include "services/PluginCalls.h"
+#include "state/GameConfig.h"
+
+namespace {
+constexpr float kWorldStep = 0.03f;  // seconds, whatever the frame's dt
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 1;
+constexpr float kIdleEvery = 3.0f;  // seconds
+constexpr float kRoundEndWait = 6.5f;
+
+void playEffect(const char* path) { engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+}  // namespace
+
+void FizzwingScene::updateGame(float dt) {
+    if (world) world->Step(kWorldStep, kVelocityIterations, kPositionIterations);
+    if (!boardActive) return;
+
+    // Ducks, in the world's body order (newest first). The next body is taken before the current
+    // duck may destroy its own.
+    const float screenWidth = Helper::screenSize().width > 0.f ? Helper::screenSize().width : 640.f;
+    for (b2Body* b = world ? world->GetBodyList() : nullptr; b;) {
+        b2Body* next = b->GetNext();
+        auto* node = reinterpret_cast<BodyNode*>(b->GetUserData().pointer);
+        if (node && node->GetClassType() == 4 && node->idleSprite) {
+            engine::Ptr<DuckNode> duck(static_cast<DuckNode*>(node));  // alive across its own removal
+            if (duck->boardPosition().x > screenWidth) duck->DecLife(100.f);
+            duck->UpdateLife(dt);
+            if (duck->life >= 0.f && duck->idleSprite && duck->selectSprite) duck->syncSprites();
+        }
+        b = next;
+    }
+
+    if (popPending) {
+        popTimer += dt;
+        if (popTimer > popWait) {
+            gridDirty = true;
+            settlePending = true;
+            for (DuckNode* duck : ducks) {
+                duck->movingVertically = true;
+                duck->verticalSpeed = 10.f;
+                duck->lifted = false;
+            }
+            ShowBoomNum();
+            popPending = false;
+            popTimer = 0.f;
+        }
+    }
+
+    if (gridDirty) updateGridInfo();
+
+    if (settlePending && !gridDirty) {
+        const bool falling = std::any_of(ducks.begin(), ducks.end(),
+                                         [](const DuckNode* d) { return d->movingVertically && !d->lifted; });
+        if (!falling && !popPending) {
+            doNoneLine();
+            for (DuckNode* duck : ducks) duck->lifted = false;
+            if (blueSkillColour >= 0) ChangeMaxColorDucks(blueSkillColour, GameConfig::getSingleton().blueLevelCount + 7);
+            settlePending = false;
+        }
+    }
+
+    idleTimer += dt;
+    if (idleTimer > kIdleEvery && !ducks.empty()) {
+        DuckNode* duck = ducks[size_t(engine::Random::next()) % ducks.size()];
+        if (!duck->movingVertically && !duck->movingHorizontally && duck->selectSprite && !duck->selectSprite->isVisible())
+            duck->PlayIdleAnim();
+        idleTimer = 0.f;
+    }
+
+    if (!HasEliminateDuck() && !roundEnding && !popPending) {
+        EilliteDuckBySceneEnd();
+        roundEnding = true;
+    }
+
+    if (roundEndPending) DelayRestartScene(dt);
+
+    if (scoreRoll.active) {
+        scoreRoll.timer += dt;
+        if (scoreRoll.timer > scoreRoll.secondsPerTick) {
+            addCurScoreNumber(scoreRoll.shown);
+            scoreRoll.timer = 0.f;
+            scoreRoll.shown += scoreRoll.step;
+        }
+        if (scoreRoll.shown > scoreRoll.final) {
+            addCurScoreNumber(scoreRoll.final);
+            scoreRoll.step = 1;
+            scoreRoll.active = false;
+            scoreRoll.timer = 0.f;
+        }
+    }
+
+    if (bonusRoll.active) {
+        bonusRoll.timer += dt;
+        if (bonusRoll.timer > bonusRoll.secondsPerTick) {
+            addBonusScoreNumber(bonusRoll.shown);
+            bonusRoll.timer = 0.f;
+            bonusRoll.shown -= bonusRoll.step;
+        }
+        if (bonusRoll.shown < 0) {
+            if (bonusDisplay) bonusDisplay->removeAllChildren();
+            addBonusNumber(bonusDisplay, 0, engine::Vec2(37, 0));
+            bonusRoll.step = 1;
+            bonusRoll.active = false;
+            bonusRoll.timer = 0.f;
+        }
+    }
+
+    if (bombPending) {
+        bombTimer += dt;
+        if (bombTimer > 0.75f) {
+            removeAllBombStars();
+            bombTimer = 0.f;
+            GameConfig& cfg = GameConfig::getSingleton();
+            const int oldTotal = cfg.curTotalScore;
+            const int victims = std::min(int(bombVictims.size()), 16);
+            const int newTotal =
+                groupScores[std::clamp(bombGroupCount, 0, 110)] + oldTotal + groupScores[victims];
+            if (newTotal != oldTotal) StartScoreRoll(oldTotal, newTotal, float(bombGroupCount) * 0.1f + 0.2f);
+            cfg.setCurTotalScore(newTotal);
+            popPending = true;
+            settlePending = true;
+            bombPending = false;
+        }
+    }
+}
+
+bool FizzwingScene::HasEliminateDuck() const {
+    for (const auto& row : grid)
+        for (const DuckNode* duck : row)
+            if (duck && (duck->movingVertically || duck->movingHorizontally)) return true;
+    return board::hasPair(grid, [](const DuckNode* d) { return d ? d->colour : -1; });
+}
+
+void FizzwingScene::EilliteDuckBySceneEnd() {
+    GameConfig& cfg = GameConfig::getSingleton();
+    int n = 0;
+    int leftByColour[board::kColours] = {};
+    // Top row first, left to right in each row: the order in which they pop.
+    for (int r = kRows - 1; r >= 0; --r)
+        for (int c = 0; c < kColumns; ++c) {
+            DuckNode* duck = grid[r][c];
+            if (!duck) continue;
+            ++n;
+            duck->blinking = true;
+            duck->endDelay = board::endDelayFor(n);
+            if (duck->colour >= 0 && duck->colour < board::kColours) ++leftByColour[duck->colour];
+        }
+    playEffect("sounds/rewardscore1.mp3");
+    addBonusDuckNumber(n);
+
+    remainingCount = n;
+    roundBonus = n < 10 ? bonusTable[n] : 0;
+    cfg.setCurTotalScore(cfg.curTotalScore + roundBonus);
+    if (roundBonus > 0 && topBar)
+        topBar->runAction(engine::Sequence::create(
+            {engine::DelayTime::create(4.0), engine::CallFunc::create([this] { PlaySummaryScoreAnim(); })}));
+    for (engine::Node* piece : {static_cast<engine::Node*>(bonusPicture), static_cast<engine::Node*>(bonusDisplay),
+                                static_cast<engine::Node*>(remainingDisplay)})
+        if (piece) piece->setVisible(true);
+
+    restartDelay = kRoundEndWait;
+    roundEndPending = true;
+    CheckRoundEndMissions(leftByColour, n);
+}
+
+void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
+    const int kinds[2] = {missionTwoKind, missionThreeKind};
+    const int numbers[2] = {missionTwoNumber, missionThreeNumber};
+    auto each = [&](auto rule) {
+        for (int i = 0; i < 2; ++i)
+            if (rule(i, kinds[i], numbers[i]) && !IsMissionComplete(i + 2)) CompleteMission(i + 2, true);
+    };
+    // Ducks left of one colour: kinds 18 red, 19 white, 20 yellow, 21 blue, 22 green.
+    const int colourOfKind[5] = {1, 4, 0, 2, 3};
+    for (int k = 0; k < 5; ++k)
+        each([&](int, int kind, int number) { return kind == 18 + k && leftByColour[colourOfKind[k]] <= number; });
+    each([&](int, int kind, int number) { return kind == 5 && left <= number; });
+    each([&](int, int kind, int) { return kind == 7 && left == 0; });
+    // Kinds 8, 9, 10 count the empty boards even once complete.
+    each([&](int, int kind, int) {
+        if (kind != 8 || left != 0) return false;
+        return ++clearedRounds >= 2;
+    });
+    each([&](int, int kind, int) {
+        if (kind != 9 || left != 0) return false;
+        return ++clearedRounds >= 3;
+    });
+    each([&](int i, int kind, int number) {
+        if (kind != 10 || left != 0) return false;
+        ++clearedRounds;
+        if (i == 0)
+            addMissionTwoNumberTextCur(clearedRounds);
+        else
+            addMissionThreeNumberTextCur(clearedRounds);
+        return clearedRounds >= number;
+    });
+}
+
+void FizzwingScene::DelayRestartScene(float dt) {
+    restartTimer += dt;
+    if (restartTimer <= restartDelay) return;
+    roundEndPending = false;
+    restartDelay = 0.f;
+    restartTimer = 0.f;
+
+    GameConfig& cfg = GameConfig::getSingleton();
+    const int score = cfg.curTotalScore;
+    const int round = cfg.smallLevel;
+    const int target = roundTargets[std::clamp(round, 0, 99)];
+
+    if (score < target) {
+        cfg.setSmallLevel(1);
+        plugin::hideAllBanners();
+        cfg.levelPassed = false;
+        cfg.setXMLLevel(1);
+        cfg.setXMLCurScore(0);
+        cfg.setXMLNum2(0);
+        cfg.setXMLNum3(0);
+        cfg.missionsLeft = missionsLeft;
+        cfg.targetScore = target;
+        tearDownForSummary();
+        if (engine::Scene* summary = SummaryScene::createScene()) engine::SceneManager::instance().replaceScene(summary);
+        return;
+    }
+
+    if (round < cfg.roundsOf(cfg.currBigLevel, cfg.currLevel)) {
+        plugin::hideAllBanners();
+        cfg.setSmallLevel(round + 1);
+        if (cfg.highLevel <= round) cfg.setHighLevel(round);
+        cfg.setXMLMissionTwoC(IsMissionComplete(2));
+        cfg.setXMLMissionThreeC(IsMissionComplete(3));
+        cfg.setXMLCurScore(score);
+        cfg.setXMLNum2(doubleStreaks);
+        cfg.setXMLNum3(tripleStreaks);
+        DestroyScene();
+        initScene();
+        return;
+    }
+
+    // The last round is passed: the level mission is done unless it was shown done already.
+    if (!IsMissionComplete(1)) CompleteMission(1, false);
+    if (missionsLeft <= 0) {
+        if (cfg.passCountOf(cfg.currBigLevel) < cfg.currLevel) cfg.setPassCountOf(cfg.currBigLevel, cfg.currLevel);
+        cfg.setHighLevel(0);
+        cfg.levelPassed = true;
+        cfg.targetScore = target;
+        tearDownForSummary();
+        cfg.missionsLeft = 0;
+        plugin::hideAllBanners();
+    } else {
+        cfg.missionsLeft = missionsLeft;
+        cfg.levelPassed = false;
+        cfg.targetScore = target;
+        tearDownForSummary();
+        plugin::hideAllBanners();
+    }
+    if (engine::Scene* summary = SummaryScene::createScene()) engine::SceneManager::instance().replaceScene(summary);
+    cfg.setXMLCurScore(0);
+    cfg.setXMLNum2(0);
+    cfg.setXMLNum3(0);
+}
