@@ -20,6 +20,7 @@
 #include "app/AppDelegate.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/scene.h"
+#include "engine/core/sprite.h"
 #include "engine/director/scene_manager.h"
 #include "engine/render/null_renderer.h"
 #include "engine/services/recording_services.h"
