@@ -1,0 +1,323 @@
+#include "duck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "canvas.h"
+
+namespace art {
+
+namespace {
+
+const Rgba kBeak = hex(0xff9a1f);
+const Rgba kBlush = hex(0xff7aa2, 0.45);
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+// The head's own transform: it turns around the neck.
+void headTransform(cairo_t* cr, const DuckPose& p) {
+    cairo_translate(cr, p.headDx, p.headDy);
+    cairo_translate(cr, 2, -32);
+    cairo_rotate(cr, p.headTilt);
+    cairo_translate(cr, -2, 32);
+}
+
+void silhouette(cairo_t* cr, const DuckPose& p) {
+    cairo_new_path(cr);
+    ellipse(cr, 0, -20, 25, 19);
+    // Tail: a rounded point at the back.
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, -18, -30);
+    cairo_curve_to(cr, -26, -34, -30, -40, -29, -45);
+    cairo_curve_to(cr, -22, -40, -16, -38, -12, -34);
+    cairo_close_path(cr);
+    cairo_save(cr);
+    headTransform(cr, p);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 4, -44, 15, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void eye(cairo_t* cr, const DuckPose& p, double ex, double ey) {
+    if (p.dizzy) {
+        cairo_set_line_width(cr, 1.8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, kInk);
+        cairo_move_to(cr, ex - 3, ey - 3);
+        cairo_line_to(cr, ex + 3, ey + 3);
+        cairo_move_to(cr, ex + 3, ey - 3);
+        cairo_line_to(cr, ex - 3, ey + 3);
+        cairo_stroke(cr);
+        return;
+    }
+    if (p.happy || p.blink >= 0.8) {
+        cairo_set_line_width(cr, 2.0);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        setColor(cr, kInk);
+        if (p.happy)
+            cairo_arc(cr, ex, ey + 1.5, 3.2, M_PI * 1.1, M_PI * 1.9);
+        else
+            cairo_arc(cr, ex, ey - 1.0, 3.2, M_PI * 0.15, M_PI * 0.85);
+        cairo_stroke(cr);
+        return;
+    }
+    double px = ex + p.look * 1.3;
+    ellipse(cr, px, ey, 3.0, 3.8 * (1 - 0.8 * p.blink));
+    setColor(cr, kInk);
+    cairo_fill(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, px + 1.0, ey - 1.3, 1.1, 0, 2 * M_PI);
+    setColor(cr, kWhite);
+    cairo_fill(cr);
+}
+
+void beak(cairo_t* cr, double open) {
+    cairo_set_line_width(cr, 1.6);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    if (open > 0) {
+        cairo_save(cr);
+        cairo_translate(cr, 14, -40);
+        cairo_rotate(cr, 0.45 * open);
+        cairo_move_to(cr, -2, 0);
+        cairo_curve_to(cr, 4, 1, 9, 1, 10, 2);
+        cairo_curve_to(cr, 7, 5, 2, 5, -2, 3);
+        cairo_close_path(cr);
+        setColor(cr, kBeak.scaled(0.85));
+        cairo_fill_preserve(cr);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+    cairo_move_to(cr, 12, -46);
+    cairo_curve_to(cr, 18, -47, 25, -45, 26, -41);
+    cairo_curve_to(cr, 22, -38, 16, -38, 12, -39);
+    cairo_close_path(cr);
+    setColor(cr, kBeak);
+    cairo_fill_preserve(cr);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+}
+
+void duckBodyParts(cairo_t* cr, int colour, const DuckPose& p) {
+    Rgba body = duckBody(colour);
+    // Outline first, as one silhouette, then the fill over it: no seam between head and body.
+    silhouette(cr, p);
+    cairo_set_line_width(cr, 4.4);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    setColor(cr, kInk);
+    cairo_stroke_preserve(cr);
+    setVerticalGradient(cr, -60, 0, body.mix(kWhite, 0.35), body.scaled(0.88));
+    cairo_fill(cr);
+
+    // Belly light.
+    ellipse(cr, 5, -15, 15, 9);
+    setColor(cr, kWhite.alpha(0.28));
+    cairo_fill(cr);
+
+    // Marking on the chest: the colour's own symbol.
+    markPath(cr, colour, 11, -17, 14);
+    setColor(cr, duckMark(colour));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+
+    // Wing, lifted around the shoulder.
+    cairo_save(cr);
+    cairo_translate(cr, -4, -28);
+    cairo_rotate(cr, -0.25 - 1.0 * p.wing);
+    ellipse(cr, -2, 6, 13, 8);
+    cairo_restore(cr);
+    setVerticalGradient(cr, -36, -10, body.scaled(0.95), body.scaled(0.78));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.8);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+
+    // Head details.
+    cairo_save(cr);
+    headTransform(cr, p);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 12, -37, 3.6, 0, 2 * M_PI);
+    setColor(cr, kBlush);
+    cairo_fill(cr);
+    // Tuft on top of the head.
+    cairo_move_to(cr, 1, -58);
+    cairo_curve_to(cr, -1, -64, 5, -66, 7, -62);
+    cairo_curve_to(cr, 5, -63, 3, -61, 4, -58.5);
+    cairo_close_path(cr);
+    setColor(cr, body);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 1.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    eye(cr, p, 8, -47);
+    beak(cr, p.beakOpen);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void drawDuck(cairo_t* cr, int colour, double cx, double baseY, double scale, const DuckPose& p) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, baseY);
+    cairo_scale(cr, scale, scale);
+    if (p.glow > 0) {
+        setRadialGlow(cr, 0, -30, 36, hex(0xfff7b0, 0.85 * p.glow), hex(0xfff7b0, 0));
+        cairo_paint(cr);
+    }
+    cairo_translate(cr, 0, p.bob);
+    cairo_scale(cr, 1 - 0.5 * p.stretch, 1 + p.stretch);
+    cairo_translate(cr, 0, -20);
+    cairo_rotate(cr, p.tilt);
+    cairo_translate(cr, 0, 20);
+    cairo_push_group(cr);
+    duckBodyParts(cr, colour, p);
+    if (p.tint > 0) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        setColor(cr, hex(0xff3b1f, 0.65 * p.tint));
+        cairo_paint(cr);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+namespace {
+
+struct Range {
+    int idleEnd, selFirst, selLast;
+};
+// Idle frames 0..idleEnd, selected loop selFirst..selLast, as the board plays them.
+const Range kRanges[5] = {{9, 10, 21}, {9, 10, 23}, {7, 8, 15}, {20, 21, 31}, {16, 17, 27}};
+
+double ease(double t) { return 0.5 - 0.5 * std::cos(M_PI * std::clamp(t, 0.0, 1.0)); }
+
+}  // namespace
+
+DuckPose animationPose(int colour, int frame) {
+    DuckPose p;
+    const Range& r = kRanges[colour];
+    if (frame <= r.idleEnd) {
+        double t = r.idleEnd > 0 ? double(frame) / r.idleEnd : 0;
+        switch (colour) {
+            case 0:  // yellow: a nod and a blink
+                p.headDy = 2.5 * std::sin(M_PI * t);
+                if (frame == 4 || frame == 5) p.blink = 1;
+                if (frame == 3 || frame == 6) p.blink = 0.5;
+                break;
+            case 1:  // red: tilts its head to one side; frame 5 doubles as a resting pose
+                p.headTilt = 0.28 * std::sin(M_PI * t);
+                p.look = std::sin(M_PI * t);
+                break;
+            case 2:  // blue: looks around
+                p.look = -std::sin(2 * M_PI * t);
+                p.headDx = -1.5 * std::sin(2 * M_PI * t);
+                break;
+            case 3:  // green: dips its beak, then quacks
+                if (t < 0.6) {
+                    double d = std::sin(M_PI * t / 0.6);
+                    p.headDy = 6 * d;
+                    p.headDx = 3 * d;
+                    p.headTilt = 0.35 * d;
+                } else {
+                    p.beakOpen = std::sin(M_PI * (t - 0.6) / 0.4);
+                    p.headDy = -1.5 * p.beakOpen;
+                }
+                break;
+            default:  // white: two wing flaps
+                p.wing = std::pow(std::sin(2 * M_PI * t), 2);
+                p.bob = -1.5 * p.wing;
+                break;
+        }
+        return p;
+    }
+    if (frame >= r.selFirst && frame <= r.selLast) {
+        // The board plays this loop forwards then backwards, so it is one rising motion.
+        double t = ease(double(frame - r.selFirst) / std::max(1, r.selLast - r.selFirst));
+        p.glow = 0.75 + 0.25 * t;
+        p.happy = true;
+        p.bob = -5 * t;
+        p.stretch = 0.07 * t - 0.04 * (1 - t);
+        p.wing = 0.7 * t;
+        p.beakOpen = 0.6 * t;
+        return p;
+    }
+    return p;  // frames past the loop are not played: the resting pose
+}
+
+void drawAnimationFrame(cairo_t* cr, int colour, int frame) {
+    drawDuck(cr, colour, 32, 68, 1.0, animationPose(colour, frame));
+}
+
+void drawFallFrame(cairo_t* cr, int colour, int frame) {
+    DuckPose p;
+    double t = frame / 7.0;
+    p.wing = 0.6 + 0.4 * std::sin(2 * M_PI * t * 2);
+    p.stretch = 0.06;
+    p.tilt = 0.12 * std::sin(2 * M_PI * t);
+    p.beakOpen = 0.7;
+    drawDuck(cr, colour, 32, 66, 0.95, p);
+}
+
+void drawSkillFrame(cairo_t* cr, int colour, int frame, bool strong) {
+    double t = ease(frame / 7.0);
+    Rgba aura = strong ? hex(0xffb300) : duckBody(colour).mix(kWhite, colour == 4 ? 0.0 : 0.3);
+    if (colour == 4) aura = hex(0xb9a7ff);
+    // Aura ring behind the duck, growing and brightening over the loop.
+    double r = 28 + 6 * t;
+    setRadialGlow(cr, 32, 40, r, aura.alpha(strong ? 1.0 : 0.9), aura.alpha(0));
+    cairo_paint(cr);
+    DuckPose p;
+    p.happy = true;
+    p.wing = 0.5 + 0.5 * t;
+    p.bob = -3 * t;
+    p.beakOpen = 0.5;
+    drawDuck(cr, colour, 32, 68, 0.92, p);
+    // Sparkles circling the duck.
+    int n = strong ? 3 : 2;
+    for (int i = 0; i < n; ++i) {
+        double a = 2 * M_PI * (i / double(n) + t * 0.25);
+        double sx = 32 + 25 * std::cos(a), sy = 36 + 26 * std::sin(a);
+        starPath(cr, sx, sy, 6 + 2 * t, 2.2, 4, a);
+        setColor(cr, strong ? hex(0xfff2a8) : kWhite);
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 1.2);
+        setColor(cr, aura.scaled(0.6));
+        cairo_stroke(cr);
+    }
+}
+
+void drawBombFrame(cairo_t* cr, int frame) {
+    double t = frame / 24.0;
+    bool flash = frame % 4 < 2;
+    setRadialGlow(cr, 32, 40, 26 + 8 * t, hex(0xffd54a, (flash ? 0.9 : 0.6) * t), hex(0xff5a1f, 0));
+    cairo_paint(cr);
+    DuckPose p;
+    p.stretch = -0.08 * t;
+    p.tint = (flash ? 0.9 : 0.6) * t;
+    p.dizzy = t > 0.55;
+    p.blink = t > 0.3 && !p.dizzy ? 0.5 : 0;
+    p.wing = 0.3 * t;
+    double shake = (frame % 2 ? 1.2 : -1.2) * t;
+    drawDuck(cr, 1, 32 + shake, 68, 0.9 + 0.1 * t, p);
+    // Lit fuse on the head.
+    cairo_set_line_width(cr, 2.2);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, kInk);
+    cairo_move_to(cr, 34 + shake, 9);
+    cairo_curve_to(cr, 37 + shake, 4, 42 + shake, 6, 44 + shake, 3);
+    cairo_stroke(cr);
+    starPath(cr, 45 + shake, 3, 5 + 2 * (flash ? 1 : 0), 2, 5, frame * 0.7);
+    setColor(cr, flash ? hex(0xfff3a0) : hex(0xffa23a));
+    cairo_fill(cr);
+}
+
+}  // namespace art

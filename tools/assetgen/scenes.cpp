@@ -1,0 +1,1458 @@
+// Painters for pictures with their own composition: backgrounds, panels, the title pieces, map
+// islands, level buttons, summary pieces, skill animations and particle textures.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "canvas.h"
+#include "duck.h"
+#include "painters.h"
+
+namespace art {
+
+using assetinv::Cell;
+using assetinv::Image;
+
+namespace {
+
+// Where a whole picture sits on the 640 x 1136 design area, to place its details at design points.
+struct Placement {
+    double cx, cy, w, h;
+    double px(double x) const { return x - (cx - w / 2); }
+    double py(double y) const { return (cy + h / 2) - y; }
+};
+
+TextStyle titleStyle(double size) {
+    TextStyle st;
+    st.size = size;
+    st.outlineWidth = std::max(3.0, size / 8);
+    st.fillBottom = hex(0xffe8a8);
+    return st;
+}
+
+TextStyle bodyStyle(double size, Align align = Align::Center) {
+    TextStyle st;
+    st.family = "Quicksand";
+    st.size = size;
+    st.outlineWidth = 0;
+    st.fill = kInk;
+    st.fillBottom = kInk;
+    st.align = align;
+    st.wrap = true;
+    return st;
+}
+
+TextStyle labelStyle(double size, Align align) {
+    TextStyle st;
+    st.family = "Quicksand";
+    st.size = size;
+    st.outlineWidth = 3.5;
+    st.fill = kWhite;
+    st.fillBottom = hex(0xfff0c8);
+    st.align = align;
+    return st;
+}
+
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+void softCloud(cairo_t* cr, double cx, double cy, double s, const Rgba& col) {
+    for (int i = -2; i <= 2; ++i) {
+        double r = s * (0.55 - 0.08 * std::abs(i));
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + i * s * 0.42, cy - r * 0.5, r, 0, 2 * M_PI);
+    }
+    roundedRect(cr, cx - s * 1.0, cy - s * 0.35, s * 2.0, s * 0.35, s * 0.17);
+    setColor(cr, col);
+    cairo_fill(cr);
+}
+
+// The dusk sky over a lake: the common ground of every background. horizon is in pixels from the top.
+void duskLake(cairo_t* cr, double w, double h, double horizon, uint32_t seed, bool stars = true) {
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, horizon);
+    cairo_pattern_add_color_stop_rgb(sky, 0.0, kSkyTop.r, kSkyTop.g, kSkyTop.b);
+    cairo_pattern_add_color_stop_rgb(sky, 0.45, kSkyMid.r, kSkyMid.g, kSkyMid.b);
+    cairo_pattern_add_color_stop_rgb(sky, 0.8, kSkyLow.r, kSkyLow.g, kSkyLow.b);
+    cairo_pattern_add_color_stop_rgb(sky, 1.0, kHorizon.r, kHorizon.g, kHorizon.b);
+    cairo_rectangle(cr, 0, 0, w, horizon);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    Rng rng(seed);
+    if (stars) {
+        for (int i = 0; i < int(w * horizon / 9000); ++i) {
+            double x = rng.range(0, w), y = rng.range(0, horizon * 0.55);
+            double r = rng.range(0.8, 2.2);
+            double a = 0.9 * (1 - y / (horizon * 0.6));
+            if (rng.uniform() < 0.12) {
+                starPath(cr, x, y, r * 2.6, r * 0.7, 4);
+            } else {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+            }
+            setColor(cr, hex(0xfff8e0, std::max(0.15, a)));
+            cairo_fill(cr);
+        }
+    }
+    // Clouds lit from below.
+    for (int i = 0; i < 4; ++i) {
+        double x = rng.range(0, w), y = rng.range(horizon * 0.35, horizon * 0.85);
+        softCloud(cr, x, y, rng.range(40, 80), hex(0xffb3c8, 0.35));
+    }
+    // Far shore: rounded hills on the horizon.
+    cairo_move_to(cr, 0, horizon);
+    for (double x = 0; x <= w + 40; x += 40) {
+        double hh = 18 + 14 * std::sin(x * 0.013 + seed % 7) + 10 * std::sin(x * 0.031);
+        cairo_line_to(cr, x, horizon - hh);
+    }
+    cairo_line_to(cr, w, horizon);
+    cairo_close_path(cr);
+    setColor(cr, hex(0x4a3572));
+    cairo_fill(cr);
+    // Water.
+    setVerticalGradient(cr, horizon, h, kLakeTop.mix(kSkyLow, 0.35), kLakeDeep);
+    cairo_rectangle(cr, 0, horizon, w, h - horizon);
+    cairo_fill(cr);
+    // Warm reflections and ripples.
+    for (int i = 0; i < int(w * (h - horizon) / 2500); ++i) {
+        double y = horizon + std::pow(rng.uniform(), 1.6) * (h - horizon);
+        double x = rng.range(-20, w);
+        double len = rng.range(14, 60) * (0.6 + (y - horizon) / (h - horizon));
+        double near = (y - horizon) / std::max(1.0, h - horizon);
+        Rgba col = near < 0.35 ? hex(0xffd9a0, 0.55 - near) : hex(0xd7f6ff, 0.22);
+        roundedRect(cr, x, y, len, 2.5 + 2 * near, 1.5);
+        setColor(cr, col);
+        cairo_fill(cr);
+    }
+}
+
+void sunGlow(cairo_t* cr, double x, double y, double r) {
+    setRadialGlow(cr, x, y, r, hex(0xfff2c0, 0.95), hex(0xffb07a, 0));
+    cairo_paint(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, r * 0.22, 0, 2 * M_PI);
+    setColor(cr, hex(0xfff6d8));
+    cairo_fill(cr);
+}
+
+void dim(cairo_t* cr, double w, double h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    setColor(cr, hex(0x140d2e, 0.6));
+    cairo_fill(cr);
+}
+
+void reed(cairo_t* cr, double x, double base, double height, double lean) {
+    cairo_move_to(cr, x, base);
+    cairo_curve_to(cr, x + lean * 0.3, base - height * 0.5, x + lean * 0.8, base - height * 0.8, x + lean,
+                   base - height);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 9);
+    setColor(cr, kInk);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 4.5);
+    setColor(cr, hex(0x4caf50));
+    cairo_stroke(cr);
+    // Cattail head.
+    double hx = x + lean * 0.92, hy = base - height * 0.93;
+    roundedRect(cr, hx - 6, hy - 14, 12, 30, 6);
+    setColor(cr, hex(0x8d5a3b));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+}
+
+void lilyPad(cairo_t* cr, double x, double y, double r, bool flower) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, 1, 0.55);
+    cairo_move_to(cr, 0, 0);
+    cairo_arc(cr, 0, 0, r, 0.35, 2 * M_PI - 0.1);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+    setVerticalGradient(cr, y - r, y + r, hex(0x8ee07a), hex(0x3d9a4a));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    if (flower) {
+        for (int i = 0; i < 6; ++i) {
+            double a = -M_PI / 2 + (i - 2.5) * 0.42;
+            cairo_save(cr);
+            cairo_translate(cr, x, y - r * 0.2);
+            cairo_rotate(cr, a + M_PI / 2);
+            ellipsePath(cr, 0, -r * 0.25, r * 0.11, r * 0.26);
+            cairo_restore(cr);
+            setVerticalGradient(cr, y - r * 0.7, y, hex(0xffe0ef), hex(0xff8cc0));
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 2);
+            setColor(cr, kInk);
+            cairo_stroke(cr);
+        }
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, y - r * 0.22, r * 0.09, 0, 2 * M_PI);
+        setColor(cr, hex(0xffd54a));
+        cairo_fill(cr);
+    }
+}
+
+void firefly(cairo_t* cr, double x, double y, double r) {
+    setRadialGlow(cr, x, y, r * 4, hex(0xfff59d, 0.7), hex(0xfff59d, 0));
+    cairo_arc(cr, x, y, r * 4, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    setColor(cr, hex(0xfffde0));
+    cairo_fill(cr);
+}
+
+void burst(cairo_t* cr, double cx, double cy, double r, int rays, const Rgba& col, double turn = 0) {
+    for (int i = 0; i < rays; ++i) {
+        double a0 = turn + i * 2 * M_PI / rays, a1 = a0 + M_PI / rays;
+        cairo_move_to(cr, cx, cy);
+        cairo_line_to(cr, cx + r * std::cos(a0), cy + r * std::sin(a0));
+        cairo_line_to(cr, cx + r * std::cos(a1), cy + r * std::sin(a1));
+        cairo_close_path(cr);
+    }
+    setRadialGlow(cr, cx, cy, r, col, col.alpha(0));
+    cairo_fill(cr);
+}
+
+void sparkle(cairo_t* cr, double x, double y, double r, const Rgba& col) {
+    starPath(cr, x, y, r, r * 0.3, 4);
+    setColor(cr, col);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, std::max(1.0, r * 0.15));
+    setColor(cr, kInk.alpha(0.7));
+    cairo_stroke(cr);
+}
+
+// A big juicy word: gradient fill, thick outline, a highlight band.
+void bigWord(cairo_t* cr, const std::string& text, double x, double y, double w, double h, double size,
+             const Rgba& top, const Rgba& bottom) {
+    TextStyle st;
+    st.size = size;
+    st.fill = top;
+    st.fillBottom = bottom;
+    st.outlineWidth = std::max(6.0, size / 7);
+    st.shadow = std::max(3.0, size / 16);
+    drawText(cr, text, x, y, w, h, st);
+}
+
+// ---- the individual pictures ----------------------------------------------------------------------
+
+void loginBg(cairo_t* cr, const Cell& c) {
+    Placement pl{384, 568, double(c.w), double(c.h)};
+    double horizon = pl.py(690);
+    duskLake(cr, c.w, c.h, horizon, 11);
+    sunGlow(cr, pl.px(320), pl.py(774), 260);
+    // The sun's path on the water.
+    for (int i = 0; i < 26; ++i) {
+        double y = horizon + 8 + i * 17;
+        double half = 30 + i * 7;
+        roundedRect(cr, pl.px(320) - half, y, 2 * half, 5, 2.5);
+        setColor(cr, hex(0xffe2a8, 0.5 - i * 0.017));
+        cairo_fill(cr);
+    }
+}
+
+void rayPicture(cairo_t* cr, const Cell& c) {
+    // One beam through the turning centre: narrow in the middle, wide and faded at both tips.
+    double w = c.w, h = c.h;
+    cairo_move_to(cr, w / 2 - 4, h / 2);
+    cairo_line_to(cr, 2, 0);
+    cairo_line_to(cr, w - 2, 0);
+    cairo_line_to(cr, w / 2 + 4, h / 2);
+    cairo_line_to(cr, w - 2, h);
+    cairo_line_to(cr, 2, h);
+    cairo_close_path(cr);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+    cairo_pattern_add_color_stop_rgba(p, 0.0, 1, 0.95, 0.75, 0.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.12, 1, 0.95, 0.75, 0.0);
+    cairo_pattern_add_color_stop_rgba(p, 0.5, 1, 0.97, 0.85, 0.55);
+    cairo_pattern_add_color_stop_rgba(p, 0.88, 1, 0.95, 0.75, 0.0);
+    cairo_pattern_add_color_stop_rgba(p, 1.0, 1, 0.95, 0.75, 0.0);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+void loginFront(cairo_t* cr, const Cell& c) {
+    // Placed at (320, 702): the foreground frame of reeds and lily pads; the middle stays open.
+    Placement pl{320, 702, double(c.w), double(c.h)};
+    Rng rng(5);
+    double base = pl.py(150);
+    for (int i = 0; i < 7; ++i) {
+        reed(cr, 14 + i * 16 + rng.range(-5, 5), base + 30, rng.range(220, 380), rng.range(-10, 30));
+        reed(cr, c.w - 14 - i * 16 + rng.range(-5, 5), base + 30, rng.range(220, 380), rng.range(-30, 10));
+    }
+    lilyPad(cr, 110, pl.py(190), 60, true);
+    lilyPad(cr, 560, pl.py(260), 48, false);
+    lilyPad(cr, 520, pl.py(170), 38, true);
+    lilyPad(cr, 60, pl.py(330), 34, false);
+    for (int i = 0; i < 14; ++i)
+        firefly(cr, rng.range(20, c.w - 20), pl.py(rng.range(420, 1000)), rng.range(1.5, 2.8));
+}
+
+void loginLogo(cairo_t* cr, const Cell& c) {
+    burst(cr, c.w / 2, 190, 250, 14, hex(0xfff1b8, 0.35), 0.1);
+    bigWord(cr, c.text, 20, 70, c.w - 40, 220, 132, hex(0xfff6b0), hex(0xff7a59));
+    // Ribbon with the tag line.
+    double rw = 380, rh = 66, rx = (c.w - rw) / 2, ry = 300;
+    for (int side : {-1, 1}) {
+        double ex = side < 0 ? rx - 30 : rx + rw + 30;
+        cairo_move_to(cr, side < 0 ? rx + 10 : rx + rw - 10, ry + 12);
+        cairo_line_to(cr, ex, ry + 16);
+        cairo_line_to(cr, ex + side * -18, ry + rh / 2 + 14);
+        cairo_line_to(cr, ex, ry + rh + 12);
+        cairo_line_to(cr, side < 0 ? rx + 10 : rx + rw - 10, ry + rh + 8);
+        cairo_close_path(cr);
+        setColor(cr, toneDark(1));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 4);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+    }
+    slab(cr, rx, ry, rw, rh, 20, toneLight(1), toneDark(1), 4, false);
+    TextStyle st = titleStyle(34);
+    drawText(cr, "tap . pop . shine", rx + 10, ry + 4, rw - 20, rh - 8, st);
+    sparkle(cr, 80, 90, 18, hex(0xfff8d0));
+    sparkle(cr, 560, 70, 14, hex(0xfff8d0));
+    sparkle(cr, 600, 250, 10, hex(0xfff8d0));
+}
+
+void loginDucks(cairo_t* cr, const Cell&) {
+    // Five ducks on the water, one of each colour; the piece bobs as a whole.
+    static const double xs[5] = {86, 203, 320, 437, 554};
+    static const double lift[5] = {0, 26, 40, 26, 0};
+    static const int order[5] = {2, 0, 1, 3, 4};
+    for (int i = 0; i < 5; ++i) {
+        double base = 330 - lift[i];
+        for (int k = 0; k < 3; ++k) {
+            ellipsePath(cr, xs[i], base + 4 + k * 10, 64 - k * 6 + k * 14, 10 + k * 3);
+            cairo_set_line_width(cr, 3);
+            setColor(cr, hex(0xd7f6ff, 0.5 - 0.14 * k));
+            cairo_stroke(cr);
+        }
+        DuckPose p;
+        p.happy = i == 2;
+        p.wing = i == 2 ? 0.6 : 0.1 * i;
+        p.look = (i < 2) ? 1 : (i > 2 ? -0.5 : 0);
+        p.headTilt = i == 4 ? -0.15 : (i == 0 ? 0.12 : 0);
+        drawDuck(cr, order[i], xs[i], base + 8, 1.95, p);
+    }
+}
+
+void gameBg(cairo_t* cr, const Cell& c) {
+    Placement pl{384, 568, double(c.w), double(c.h)};
+    duskLake(cr, c.w, c.h, pl.py(930), 21);
+    sunGlow(cr, pl.px(470), pl.py(940), 160);
+    // The board: 10 x 11 cells of 64 points, rows from y 142, columns from x 32.
+    roundedRect(cr, pl.px(-4), pl.py(822), 648, 720, 26);
+    setColor(cr, hex(0x163e63, 0.42));
+    cairo_fill(cr);
+    for (int r = 0; r < 11; ++r)
+        for (int col = 0; col < 10; ++col) {
+            double x = pl.px(32 + 64 * col), y = pl.py(142 + 64 * r);
+            roundedRect(cr, x - 29, y - 29, 58, 58, 14);
+            setColor(cr, (r + col) % 2 ? hex(0x9be7ff, 0.16) : hex(0xd0f4ff, 0.22));
+            cairo_fill(cr);
+        }
+    // Shore under the board, where the banner sits.
+    cairo_move_to(cr, 0, pl.py(104));
+    for (double x = 0; x <= c.w; x += 32) cairo_line_to(cr, x, pl.py(100 + 8 * std::sin(x * 0.05)));
+    cairo_line_to(cr, c.w, c.h);
+    cairo_line_to(cr, 0, c.h);
+    cairo_close_path(cr);
+    setVerticalGradient(cr, pl.py(110), c.h, hex(0x7cc46a), hex(0x3f8a47));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+}
+
+void comboBg(cairo_t* cr, const Cell& c) {
+    roundedRect(cr, 3, 3, c.w - 6, c.h - 6, (c.h - 6) / 2);
+    setColor(cr, hex(0x2a1f4d, 0.55));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, hex(0xfff3c4, 0.85));
+    cairo_stroke(cr);
+}
+
+void numboomBg(cairo_t* cr, const Cell& c) {
+    burst(cr, c.w / 2, c.h / 2, c.w / 2, 16, hex(0xfff3b0, 0.5));
+    roundedRect(cr, 22, 10, c.w - 44, c.h - 20, (c.h - 20) / 2);
+    setVerticalGradient(cr, 10, c.h - 10, hex(0x7fe9ff, 0.9), hex(0x2a86d4, 0.9));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+}
+
+void topBar(cairo_t* cr, const Cell& c) {
+    Placement pl{320, 1068, double(c.w), double(c.h)};
+    roundedRect(cr, -20, -30, c.w + 40, c.h + 26, 30);
+    setVerticalGradient(cr, 0, c.h, hex(0x5b3f9c), hex(0x35266e));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    // Score well.
+    roundedRect(cr, pl.px(236), pl.py(1094), 184, 54, 22);
+    setColor(cr, hex(0x1a1240, 0.6));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, hex(0xb9a7ff, 0.6));
+    cairo_stroke(cr);
+    TextStyle st = labelStyle(17, Align::Right);
+    drawText(cr, "Lv", pl.px(128), pl.py(1132), 40, 28, st);
+    drawText(cr, "Round", pl.px(206), pl.py(1132), 64, 28, st);
+    drawText(cr, "Target", pl.px(340), pl.py(1132), 84, 28, st);
+    st.align = Align::Left;
+    drawText(cr, "Score", pl.px(424), pl.py(1080), 80, 28, st);
+}
+
+void bonusPanel(cairo_t* cr, const Cell& c) {
+    roundedRect(cr, 4, 4, c.w - 8, c.h - 8, 30);
+    setVerticalGradient(cr, 0, c.h, hex(0x6b4fb0, 0.92), hex(0x3b2a7a, 0.92));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    TextStyle st = labelStyle(30, Align::Right);
+    st.family = "Comfortaa";
+    drawText(cr, "Board bonus", 14, 12, 250, 46, st);
+    drawText(cr, "Ducks left", 14, 82, 214, 46, st);
+}
+
+void hintStrip(cairo_t* cr, const Cell& c) {
+    roundedRect(cr, 2, 2, c.w - 4, c.h - 4, (c.h - 4) / 2);
+    setColor(cr, hex(0x2a1f4d, 0.65));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2);
+    setColor(cr, hex(0xfff3c4, 0.8));
+    cairo_stroke(cr);
+    TextStyle st = labelStyle(22, Align::Right);
+    drawText(cr, "Ducks", 8, 2, 114, c.h - 4, st);   // the count follows at x 168
+    drawText(cr, "Points", 214, 2, 190, c.h - 4, st);  // the score follows at x 448
+}
+
+void praise(cairo_t* cr, const Cell& c) {
+    static const std::map<std::string, std::pair<uint32_t, uint32_t>> colours = {
+        {"Good!", {0xc8ffb0, 0x3fbf4a}},
+        {"Great!", {0xbdf4ff, 0x2a96d4}},
+        {"Excellent!", {0xfff2a8, 0xff8a1a}},
+        {"Amazing!", {0xffd0f0, 0xe0408a}},
+    };
+    auto it = colours.find(c.text);
+    Rgba top = it != colours.end() ? hex(it->second.first) : hex(0xffffff);
+    Rgba bottom = it != colours.end() ? hex(it->second.second) : toneDark(0);
+    burst(cr, c.w / 2, c.h / 2, std::max(c.w, c.h) * 0.55, 12, top.alpha(0.55), 0.2);
+    bigWord(cr, c.text, 8, 8, c.w - 16, c.h - 16, c.h * 0.55, hex(0xffffff).mix(top, 0.4), bottom);
+    sparkle(cr, c.w * 0.12, c.h * 0.2, 10, hex(0xfff8d0));
+    sparkle(cr, c.w * 0.88, c.h * 0.78, 12, hex(0xfff8d0));
+}
+
+void banner(cairo_t* cr, const Cell& c) {
+    burst(cr, c.w / 2, c.h / 2, c.w * 0.6, 16, hex(0xfff1b8, 0.5));
+    double bw = c.w - 60, bh = 96, bx = 30, by = (c.h - bh) / 2 + 20;
+    slab(cr, bx, by, bw, bh, 30, toneLight(5), toneDark(5), 5, true);
+    TextStyle st = titleStyle(54);
+    drawText(cr, c.text, bx + 14, by + 4, bw - 28, bh - 12, st);
+    for (int i = 0; i < 3; ++i) {
+        double sx = c.w / 2 + (i - 1) * 70, sy = by - 24 + (i == 1 ? -10 : 0);
+        starPath(cr, sx, sy, i == 1 ? 30 : 22, i == 1 ? 13 : 10, 5);
+        setVerticalGradient(cr, sy - 30, sy + 30, hex(0xfff6a8), hex(0xffb300));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 4);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+    }
+}
+
+void badge(cairo_t* cr, const Cell& c) {
+    roundedRect(cr, 2, 2, c.w - 4, c.h - 4, (c.h - 4) / 2);
+    setVerticalGradient(cr, 0, c.h, toneLight(5), toneDark(5));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    drawPictogram(cr, "check", 16, c.h / 2, 22);
+    TextStyle st = titleStyle(15);
+    st.outlineWidth = 2.5;
+    drawText(cr, c.text, 26, 4, c.w - 30, c.h - 8, st);
+}
+
+void stageText(cairo_t* cr, const Cell& c) {
+    // The game draws the number at x 322 (round) or from x ~340 (target) in this strip.
+    bool round = c.text == "Round";
+    slab(cr, 4, 4, c.w - 8, c.h - 8, 28, toneLight(round ? 1 : 0), toneDark(round ? 1 : 0), 4, true);
+    TextStyle st = titleStyle(40);
+    drawText(cr, c.text, 24, 6, round ? 250 : 300, c.h - 16, st);
+    if (round) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 322, c.h / 2 - 2, 28, 0, 2 * M_PI);
+        setColor(cr, hex(0x1a1240, 0.35));
+        cairo_fill(cr);
+    }
+}
+
+void itemPanel(cairo_t* cr, const Cell& c) {
+    roundedRect(cr, 4, -30, c.w - 8, c.h + 26, 30);
+    setVerticalGradient(cr, 0, c.h, hex(0x6fd9e8), hex(0x2f86c4));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    // Tray behind the five colour buttons.
+    roundedRect(cr, 106, 66, 516, 100, 26);
+    setColor(cr, hex(0x1a1240, 0.3));
+    cairo_fill(cr);
+}
+
+// Skill announcement frames: pop in, hold with turning rays, fade out.
+void skillAnnounce(cairo_t* cr, const Cell& c, int frames, const Rgba& light, const Rgba& dark,
+                   const std::string& word, const std::string& small) {
+    int i = c.param;
+    double t = double(i) / (frames - 1);
+    double scale, alpha = 1;
+    if (i < 6) {
+        double u = i / 5.0;
+        scale = 0.3 + 0.95 * u - 0.15 * u * u * u;  // overshoots a little
+    } else if (i < frames - 6) {
+        scale = 1.0 + 0.03 * std::sin((i - 6) * 0.8);
+    } else {
+        double u = (i - (frames - 6)) / 5.0;
+        scale = 1.0 + 0.25 * u;
+        alpha = 1 - u;
+    }
+    cairo_push_group(cr);
+    cairo_translate(cr, c.w / 2, c.h / 2);
+    cairo_scale(cr, scale, scale);
+    cairo_translate(cr, -c.w / 2, -c.h / 2);
+    burst(cr, c.w / 2, c.h / 2, c.w * 0.48, 12, light.alpha(0.7), t * 1.5);
+    bigWord(cr, word, c.w * 0.12, c.h * 0.02, c.w * 0.76, c.h * 0.7, c.h * 0.62, hex(0xffffff).mix(light, 0.3),
+            dark);
+    TextStyle st = titleStyle(c.h * 0.18);
+    drawText(cr, small, c.w * 0.15, c.h * 0.68, c.w * 0.7, c.h * 0.28, st);
+    for (int k = 0; k < 3; ++k) {
+        double a = t * 4 + k * 2.1;
+        sparkle(cr, c.w / 2 + std::cos(a) * c.w * 0.36, c.h / 2 + std::sin(a) * c.h * 0.36, 8 + 3 * k,
+                hex(0xfffbe0));
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
+void missionBar(cairo_t* cr, const Cell& c) {
+    roundedRect(cr, 4, 4, c.w - 8, c.h + 30, 28);
+    setVerticalGradient(cr, 0, c.h, hex(0x5b3f9c), hex(0x35266e));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    TextStyle st = labelStyle(16, Align::Left);
+    st.fill = hex(0xfff3a0);
+    st.fillBottom = hex(0xffc94a);
+    drawText(cr, c.text, 110, 8, 300, 24, st);
+}
+
+void mapName(cairo_t* cr, const Cell& c) {
+    int m = c.param;
+    slab(cr, 3, 3, c.w - 6, c.h - 6, (c.h - 6) / 2, toneLight(m % 6), toneDark(m % 6), 3.5, false);
+    TextStyle st = titleStyle(26);
+    drawText(cr, "Map " + std::to_string(m) + "  " + c.text, 12, 4, c.w - 24, c.h - 8, st);
+}
+
+void popupPanel(cairo_t* cr, const Cell& c, const std::string& title, const std::string& body, int tone) {
+    drawPanel(cr, 0, 20, c.w, c.h - 20, title, tone);
+    drawText(cr, body, 60, 110, c.w - 120, 120, bodyStyle(30));
+}
+
+void homeMenu(cairo_t* cr, const Cell& c) {
+    // Laid out around local x 384 (the scene's x 320) like its buttons.
+    Placement pl{384, 568, double(c.w), double(c.h)};
+    dim(cr, c.w, c.h);
+    drawPanel(cr, pl.px(100), pl.py(1012), 568, 720, "", 4);
+    TextStyle st = titleStyle(28);
+    drawText(cr, "Level", pl.px(424), pl.py(944), 96, 44, st);
+    st = labelStyle(22, Align::Left);
+    st.fill = toneDark(4);
+    st.fillBottom = toneDark(4);
+    st.outlineWidth = 0;
+    drawText(cr, "Missions of this level", pl.px(140), pl.py(866), 400, 36, st);
+    for (double y : {796.0, 752.0, 708.0}) {
+        roundedRect(cr, pl.px(132), pl.py(y + 20), 504, 40, 20);
+        setColor(cr, hex(0x6b4fb0, 0.85));
+        cairo_fill(cr);
+    }
+}
+
+void mapBg(cairo_t* cr, const Cell& c) {
+    Placement pl{384, 568, double(c.w), double(c.h)};
+    // Seen from the hill: a lake that fills the view, the dusk sky in a band at the top.
+    duskLake(cr, c.w, c.h, pl.py(1000), 31);
+    Rng rng(33);
+    for (int i = 0; i < 10; ++i)
+        lilyPad(cr, rng.range(0, c.w), pl.py(rng.range(180, 960)), rng.range(14, 26), rng.uniform() < 0.3);
+    // Top bar band.
+    roundedRect(cr, -20, -20, c.w + 40, pl.py(1070) + 20, 26);
+    setColor(cr, hex(0x1a1240, 0.55));
+    cairo_fill(cr);
+    // Shore with the row of buttons.
+    cairo_move_to(cr, 0, pl.py(170));
+    for (double x = 0; x <= c.w; x += 32) cairo_line_to(cr, x, pl.py(166 + 10 * std::sin(x * 0.04)));
+    cairo_line_to(cr, c.w, c.h);
+    cairo_line_to(cr, 0, c.h);
+    cairo_close_path(cr);
+    setVerticalGradient(cr, pl.py(170), c.h, hex(0x9ad46e), hex(0x4a9a4e));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    // Plaques under each map's pass count.
+    static const double holders[5][2] = {{192, 262}, {514, 274}, {300, 506}, {158, 650}, {506, 690}};
+    for (const auto& h : holders) {
+        roundedRect(cr, pl.px(h[0] - 40), pl.py(h[1] + 16), 80, 32, 16);
+        setColor(cr, hex(0x1a1240, 0.55));
+        cairo_fill(cr);
+    }
+}
+
+void mapIsland(cairo_t* cr, const Cell& c) {
+    int map = c.param / 10, state = c.param % 10;  // 0 open, 1 pressed, 2 locked
+    bool locked = state == 2, pressed = state == 1;
+    double dy = pressed ? 4 : 0;
+    double cx = c.w / 2, cy = 118 + dy, rx = 136, ry = 96;
+    // The island keeps to the top 235 pixels: the pass count is drawn below, under this picture.
+    cairo_push_group(cr);
+    ellipsePath(cr, cx, cy + 14, rx + 4, ry + 6);
+    setColor(cr, hex(0xd7f6ff, 0.4));
+    cairo_fill(cr);
+    ellipsePath(cr, cx, cy + 8, rx, ry);
+    setVerticalGradient(cr, cy - ry, cy + ry, hex(0xffe6a8), hex(0xe8b86a));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    ellipsePath(cr, cx, cy - 4, rx - 18, ry - 20);
+    static const uint32_t grass[5][2] = {
+        {0x9be36a, 0x4caf50}, {0x8fe3b0, 0x36a36e}, {0xffc38a, 0xe5793f}, {0xb6e66a, 0x5c9e3a}, {0xb9c6ff, 0x6a6fd0}};
+    setVerticalGradient(cr, cy - ry, cy + ry, hex(grass[map - 1][0]), hex(grass[map - 1][1]));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    // Landmark of each map.
+    switch (map) {
+        case 1:
+            for (int i = 0; i < 5; ++i) reed(cr, cx - 70 + i * 12, cy + 10, 70 + 8 * (i % 2), 6);
+            break;
+        case 2:
+            lilyPad(cr, cx - 60, cy + 6, 24, true);
+            lilyPad(cr, cx - 10, cy + 20, 18, true);
+            break;
+        case 3:
+            roundedRect(cr, cx - 90, cy - 10, 80, 14, 5);
+            setColor(cr, hex(0xa06a3f));
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 3);
+            setColor(cr, kInk);
+            cairo_stroke(cr);
+            for (int i = 0; i < 3; ++i) {
+                cairo_rectangle(cr, cx - 86 + i * 30, cy - 2, 8, 26);
+                setColor(cr, hex(0x7a4a2a));
+                cairo_fill_preserve(cr);
+                setColor(cr, kInk);
+                cairo_stroke(cr);
+            }
+            break;
+        case 4:
+            cairo_rectangle(cr, cx - 60, cy - 20, 14, 40);
+            setColor(cr, hex(0x7a4a2a));
+            cairo_fill(cr);
+            for (int i = 0; i < 6; ++i) {
+                cairo_move_to(cr, cx - 53, cy - 50);
+                cairo_curve_to(cr, cx - 80 + i * 10, cy - 60, cx - 90 + i * 12, cy - 20, cx - 84 + i * 12, cy + 10);
+                cairo_set_line_width(cr, 6);
+                setColor(cr, hex(0x6fcf5a));
+                cairo_stroke(cr);
+            }
+            break;
+        default:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx - 60, cy - 40, 22, 0, 2 * M_PI);
+            setColor(cr, hex(0xfff6c8));
+            cairo_fill(cr);
+            for (int i = 0; i < 4; ++i) {
+                roundedRect(cr, cx - 100 + i * 14, cy - 20, 9, 46, 4);
+                setColor(cr, hex(0xd7f6ff, 0.9));
+                cairo_fill(cr);
+            }
+            break;
+    }
+    // A duck at home on every open island.
+    if (!locked) {
+        DuckPose p;
+        p.happy = pressed;
+        drawDuck(cr, (map + 1) % 5, cx + 62, cy + 18, 1.15, p);
+    }
+    // Number badge and name ribbon.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx - 96, cy - 64, 30, 0, 2 * M_PI);
+    setVerticalGradient(cr, cy - 94, cy - 34, toneLight(map % 6), toneDark(map % 6));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    TextStyle st = titleStyle(36);
+    drawText(cr, std::to_string(map), cx - 126, cy - 94, 60, 60, st);
+    slab(cr, cx - 118, cy + 66, 236, 50, 25, toneLight(map % 6), toneDark(map % 6), 4, false);
+    st = titleStyle(26);
+    drawText(cr, c.text, cx - 110, cy + 68, 220, 44, st);
+    if (locked) {
+        // Grey it down and put a lock over it.
+        cairo_set_operator(cr, CAIRO_OPERATOR_HSL_SATURATION);
+        setColor(cr, hex(0x808080));
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+        setColor(cr, hex(0x2a1f4d, 0.35));
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        drawPictogram(cr, "lock", cx + 40, cy - 6, 90);
+    }
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
+void mapPath(cairo_t* cr, const Cell& c) {
+    // Stepping stones across the water between two islands.
+    int n = std::max(2, int(std::hypot(c.w, c.h) / 34));
+    bool rising = c.param % 2 == 1;
+    for (int i = 0; i < n; ++i) {
+        double t = (i + 0.5) / n;
+        double x = c.w * (0.12 + 0.76 * t);
+        double y = c.h * (rising ? 0.75 - 0.5 * t : 0.3 + 0.4 * t);
+        ellipsePath(cr, x, y, 14, 9);
+        setVerticalGradient(cr, y - 9, y + 9, hex(0xe8e0f0), hex(0x9c90b8));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+    }
+}
+
+void levelBoard(cairo_t* cr, const Cell& c) {
+    drawPanel(cr, 0, 0, c.w, c.h, "", 1);
+    TextStyle st = labelStyle(26, Align::Center);
+    st.fill = toneDark(1);
+    st.fillBottom = toneDark(1);
+    st.outlineWidth = 0;
+    st.family = "Comfortaa";
+    drawText(cr, "Choose a level", 40, 8, c.w - 80, 36, st);
+}
+
+void levelButton(cairo_t* cr, const Cell& c) {
+    bool gold = c.param >= 10;
+    int state = c.param % 10;  // 0 playable, 1 pressed, 2 passed, 3 passed pressed, 4 locked
+    bool pressed = state == 1 || state == 3, passed = state == 2 || state == 3, locked = state == 4;
+    double cx = c.w / 2, cy = c.h / 2 - 2 + (pressed ? 4 : 0), r = 54;
+    Rgba light, dark;
+    if (locked) {
+        light = hex(0xcfc8dc);
+        dark = hex(0x8f86a6);
+    } else if (gold) {
+        light = hex(0xfff0a0);
+        dark = hex(0xf0a11a);
+    } else if (passed) {
+        light = toneLight(3);
+        dark = toneDark(3);
+    } else {
+        light = toneLight(1);
+        dark = toneDark(1);
+    }
+    if (pressed) {
+        light = light.scaled(0.86);
+        dark = dark.scaled(0.86);
+    }
+    if (!pressed) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy + 5, r, 0, 2 * M_PI);
+        setColor(cr, kInk.alpha(0.35));
+        cairo_fill(cr);
+    }
+    // A lily pad with its notch, the number sits in the middle.
+    cairo_move_to(cr, cx, cy);
+    cairo_arc(cr, cx, cy, r, -M_PI / 2 + 0.28, 1.5 * M_PI - 0.28);
+    cairo_close_path(cr);
+    setVerticalGradient(cr, cy - r, cy + r, light, dark);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy + 4, 30, 0, 2 * M_PI);
+    setColor(cr, hex(0xffffff, 0.35));
+    cairo_fill(cr);
+    if (gold) {
+        // Coins around a gold level.
+        for (int i = 0; i < 3; ++i) drawCoin(cr, cx - 34 + i * 34, cy + r - 4 + (i == 1 ? 6 : 0), 12);
+    }
+    if (locked) {
+        drawPictogram(cr, "lock", cx, cy + 2, 58);
+    } else if (passed) {
+        for (int i = 0; i < 3; ++i) {
+            double sx = cx - 30 + i * 30, sy = cy - r + 4 - (i == 1 ? 6 : 0);
+            starPath(cr, sx, sy, 13, 6, 5);
+            setVerticalGradient(cr, sy - 13, sy + 13, hex(0xfff6a8), hex(0xffb300));
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 2.5);
+            setColor(cr, kInk);
+            cairo_stroke(cr);
+        }
+    } else {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, cy, r + 7, 0, 2 * M_PI);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, hex(0xfff6c8, 0.9));
+        cairo_stroke(cr);
+    }
+}
+
+void briefingCard(cairo_t* cr, const Cell& c) {
+    // The level number is drawn at x 326 of this card, 39 pixels below its top.
+    drawPanel(cr, 0, 0, c.w, c.h, "", 1);
+    TextStyle st = titleStyle(40);
+    st.align = Align::Right;
+    drawText(cr, c.text, 100, 12, 186, 56, st);
+    st = labelStyle(20, Align::Left);
+    st.fill = toneDark(1);
+    st.fillBottom = toneDark(1);
+    st.outlineWidth = 0;
+    drawText(cr, "Missions", 48, 74, 200, 28, st);
+}
+
+void missionPlate(cairo_t* cr, const Cell& c) {
+    roundedRect(cr, 3, 3, c.w - 6, c.h - 6, 20);
+    setVerticalGradient(cr, 0, c.h, hex(0x7f63c4), hex(0x56409a));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+}
+
+void goldBadge(cairo_t* cr, const Cell& c) {
+    static const uint32_t rim[3] = {0xe0925a, 0xdfe6f0, 0xffd24a};
+    static const char* const mult[3] = {"x2", "x3", "x5"};
+    int t = std::clamp(c.param, 1, 3) - 1;
+    // Ribbon tails.
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, c.w / 2 + side * 8, 60);
+        cairo_line_to(cr, c.w / 2 + side * 30, c.h - 4);
+        cairo_line_to(cr, c.w / 2 + side * 18, c.h - 14);
+        cairo_line_to(cr, c.w / 2 + side * 6, c.h - 2);
+        cairo_close_path(cr);
+        setColor(cr, toneDark(2));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+    }
+    starPath(cr, c.w / 2, 48, 46, 38, 12);
+    setVerticalGradient(cr, 4, 92, hex(rim[t]).mix(kWhite, 0.4), hex(rim[t]).scaled(0.8));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    drawCoin(cr, c.w / 2, 38, 16);
+    TextStyle st = titleStyle(26);
+    drawText(cr, mult[t], 18, 52, c.w - 36, 34, st);
+}
+
+void summaryBg(cairo_t* cr, const Cell& c) {
+    Placement pl{384, 568, double(c.w), double(c.h)};
+    duskLake(cr, c.w, c.h, pl.py(300), 41);
+    sunGlow(cr, pl.px(320), pl.py(700), 340);
+    Rng rng(43);
+    static const uint32_t conf[5] = {0xffd83d, 0xff5b5b, 0x4fa9f5, 0x5fd06a, 0xffffff};
+    for (int i = 0; i < 70; ++i) {
+        double x = rng.range(0, c.w), y = rng.range(0, c.h * 0.7);
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, rng.range(0, M_PI));
+        roundedRect(cr, -5, -2.5, 10, 5, 2);
+        cairo_restore(cr);
+        setColor(cr, hex(conf[i % 5], 0.7));
+        cairo_fill(cr);
+    }
+}
+
+void summaryPanel(cairo_t* cr, const Cell& c) {
+    drawPanel(cr, 0, 14, c.w, c.h - 14, c.text, c.param == 2 ? 5 : 1);
+    TextStyle st = labelStyle(24, Align::Right);
+    st.fill = toneDark(4);
+    st.fillBottom = toneDark(4);
+    st.outlineWidth = 0;
+    st.family = "Comfortaa";
+    if (c.param == 0) {
+        // Rows of the score panel; the game draws each number right-aligned at x 406.
+        drawText(cr, "Level score", 40, 292, 250, 32, st);
+        drawText(cr, "Rounds cleared", 40, 324, 250, 32, st);
+        drawText(cr, "Leaderboard total", 40, 356, 250, 32, st);
+    } else if (c.param == 2) {
+        drawText(cr, "Score bonus", 40, 342, 300, 32, st);
+        drawText(cr, "Gold bonus", 40, 382, 300, 32, st);
+        st.align = Align::Left;
+        drawText(cr, "%", 412, 342, 40, 32, st);
+        drawText(cr, "%", 412, 382, 40, 32, st);
+    }
+}
+
+void ribbonUpper(cairo_t* cr, const Cell& c) {
+    double bw = c.w - 20, bh = 96, bx = 10, by = 70;
+    slab(cr, bx, by, bw, bh, 24, toneLight(0), toneDark(0), 5, true);
+    TextStyle st = titleStyle(52);
+    drawText(cr, c.text, bx + 10, by + 4, bw - 20, bh - 12, st);
+    starPath(cr, c.w / 2, 38, 34, 15, 5);
+    setVerticalGradient(cr, 4, 72, hex(0xfff6a8), hex(0xffb300));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+}
+
+void ribbonLower(cairo_t* cr, const Cell& c) {
+    // Wings behind the medal and the ribbon.
+    for (int side : {-1, 1}) {
+        for (int k = 0; k < 3; ++k) {
+            double x0 = c.w / 2 + side * (70 + k * 50), y0 = 90 + k * 22;
+            cairo_save(cr);
+            cairo_translate(cr, x0, y0);
+            cairo_rotate(cr, side * (0.35 + 0.25 * k));
+            ellipsePath(cr, 0, 0, 58, 24);
+            cairo_restore(cr);
+            setVerticalGradient(cr, y0 - 30, y0 + 30, toneLight(1), toneDark(1));
+            cairo_fill_preserve(cr);
+            cairo_set_line_width(cr, 4);
+            setColor(cr, kInk);
+            cairo_stroke(cr);
+        }
+    }
+}
+
+void medal(cairo_t* cr, const Cell& c) {
+    double cx = c.w / 2, cy = c.h / 2;
+    starPath(cr, cx, cy, c.w / 2 - 4, c.w / 2 - 18, 16);
+    setVerticalGradient(cr, 0, c.h, hex(0xfff0a0), hex(0xf0a11a));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, c.w / 2 - 34, 0, 2 * M_PI);
+    setVerticalGradient(cr, 0, c.h, toneLight(4), toneDark(4));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    TextStyle st = titleStyle(16);
+    drawText(cr, "LEVEL", cx - 40, cy - 70, 80, 22, st);
+}
+
+void barFrame(cairo_t* cr, const Cell& c) {
+    // The left end of the experience bar: a sleeve the bar slides out of, and the role-level badge
+    // (the game draws the level at x 252 of this picture).
+    roundedRect(cr, 4, 28, 240, 44, 22);
+    setVerticalGradient(cr, 28, 72, hex(0x7f63c4), hex(0x4a3590));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 252, 50, 42, 0, 2 * M_PI);
+    setVerticalGradient(cr, 8, 92, toneLight(5), toneDark(5));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    TextStyle st = titleStyle(15);
+    st.outlineWidth = 3;
+    drawText(cr, c.text, 232, 12, 40, 20, st);
+}
+
+void barStrip(cairo_t* cr, double x, double w, double h, bool filled, bool capLeft, bool capRight) {
+    double r = h / 2 - 2;
+    cairo_new_path(cr);
+    if (capLeft)
+        cairo_arc(cr, x + r + 2, h / 2, r, M_PI / 2, 1.5 * M_PI);
+    else
+        cairo_move_to(cr, x, h - 2), cairo_line_to(cr, x, 2);
+    if (capRight)
+        cairo_arc(cr, x + w - r - 2, h / 2, r, -M_PI / 2, M_PI / 2);
+    else
+        cairo_line_to(cr, x + w, 2), cairo_line_to(cr, x + w, h - 2);
+    cairo_close_path(cr);
+    if (filled)
+        setVerticalGradient(cr, 0, h, hex(0x9ff6ff), hex(0x2a96d4));
+    else
+        setVerticalGradient(cr, 0, h, hex(0x2a1f4d, 0.55), hex(0x4a3590, 0.55));
+    cairo_fill(cr);
+    if (filled) {
+        roundedRect(cr, x + 6, 6, w - 12, h * 0.28, 4);
+        setColor(cr, hex(0xffffff, 0.45));
+        cairo_fill(cr);
+    }
+}
+
+void barOutline(cairo_t* cr, double w, double h, bool capLeft, bool capRight) {
+    double r = h / 2 - 2;
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_move_to(cr, capLeft ? r + 2 : 0, 2);
+    cairo_line_to(cr, capRight ? w - r - 2 : w, 2);
+    cairo_move_to(cr, capLeft ? r + 2 : 0, h - 2);
+    cairo_line_to(cr, capRight ? w - r - 2 : w, h - 2);
+    cairo_stroke(cr);
+    if (capLeft) {
+        cairo_arc(cr, r + 2, h / 2, r, M_PI / 2, 1.5 * M_PI);
+        cairo_stroke(cr);
+    }
+    if (capRight) {
+        cairo_arc(cr, w - r - 2, h / 2, r, -M_PI / 2, M_PI / 2);
+        cairo_stroke(cr);
+    }
+}
+
+void barStill(cairo_t* cr, const Cell& c) {
+    // Filled on the left half, empty track on the right: the game takes a 270-pixel window whose
+    // share of filled bar is the percentage.
+    double half = c.w / 2.0;
+    barStrip(cr, 0, half, c.h, true, true, false);
+    barStrip(cr, half, half, c.h, false, false, true);
+    barOutline(cr, c.w, c.h, true, true);
+}
+
+void barMoving(cairo_t* cr, const Cell& c) {
+    barStrip(cr, 0, c.w, c.h, true, false, true);
+    barOutline(cr, c.w, c.h, false, true);
+}
+
+void rays(cairo_t* cr, const Cell& c) {
+    cairo_push_group(cr);
+    burst(cr, c.w / 2, c.h / 2, c.w / 2, 18, hex(0xfff3c0, 0.55));
+    cairo_pop_group_to_source(cr);
+    cairo_paint(cr);
+}
+
+void attributeBg(cairo_t* cr, const Cell& c) {
+    Placement pl{320, 568, double(c.w), double(c.h)};
+    duskLake(cr, c.w, c.h, pl.py(820), 51);
+    // Header: role level badge, experience and the bonuses.
+    roundedRect(cr, 14, pl.py(1040), c.w - 28, 230, 30);
+    setColor(cr, hex(0x1a1240, 0.55));
+    cairo_fill(cr);
+    TextStyle st = titleStyle(34);
+    st.align = Align::Left;
+    drawText(cr, "Duck skills", 28, pl.py(1030), 300, 52, st);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, pl.px(84), pl.py(860), 52, 0, 2 * M_PI);
+    setVerticalGradient(cr, pl.py(912), pl.py(808), toneLight(5), toneDark(5));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    st = titleStyle(18);
+    drawText(cr, "Lv", pl.px(64), pl.py(914), 40, 22, st);
+    // Bar track under the sliding experience bar.
+    roundedRect(cr, pl.px(150), pl.py(932), 372, 28, 14);
+    setColor(cr, hex(0x2a1f4d, 0.8));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    st = labelStyle(20, Align::Right);
+    drawText(cr, "Score bonus", pl.px(250), pl.py(896), 180, 32, st);
+    drawText(cr, "Gold bonus", pl.px(250), pl.py(864), 180, 32, st);
+    st.align = Align::Left;
+    drawText(cr, "%", pl.px(494), pl.py(896), 30, 32, st);
+    drawText(cr, "%", pl.px(494), pl.py(864), 30, 32, st);
+    // One row per colour, with the duck of that colour at the left.
+    static const double rowY[5] = {758, 624, 488, 352, 216};
+    static const int colour[5] = {1, 4, 0, 2, 3};
+    for (int i = 0; i < 5; ++i) {
+        double top = pl.py(rowY[i] + 40), bottom = pl.py(rowY[i] - 80);
+        roundedRect(cr, 14, top, c.w - 28, bottom - top, 26);
+        setVerticalGradient(cr, top, bottom, hex(0x6b4fb0, 0.8), hex(0x3b2a7a, 0.8));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 4);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+        DuckPose p;
+        drawDuck(cr, colour[i], 74, pl.py(rowY[i] - 62), 1.1, p);
+    }
+}
+
+void upgradePanel(cairo_t* cr, const Cell& c) {
+    Placement pl{384, 568, double(c.w), double(c.h)};
+    dim(cr, c.w, c.h);
+    drawPanel(cr, pl.px(120), pl.py(840), 528, 540, "", 4);
+    TextStyle st = labelStyle(20, Align::Center);
+    st.fill = toneDark(4);
+    st.fillBottom = toneDark(4);
+    st.outlineWidth = 0;
+    drawText(cr, "Price", pl.px(284), pl.py(556), 200, 28, st);
+}
+
+void levelStrip(cairo_t* cr, const Cell& c) {
+    // The game puts the row's buttons over this strip's right part: everything stays left of x 330.
+    int L = c.param;
+    roundedRect(cr, 2, 3, 326, c.h - 6, (c.h - 6) / 2);
+    setColor(cr, hex(0x1a1240, 0.5));
+    cairo_fill(cr);
+    TextStyle st = labelStyle(22, Align::Left);
+    st.family = "Comfortaa";
+    drawText(cr, c.text, 14, 3, 300, 28, st);
+    for (int i = 0; i < 6; ++i) {
+        double x = 24 + i * 26, y = 42;
+        starPath(cr, x, y, 10, 4.5, 5);
+        setColor(cr, i < L ? duckBody(c.tone).mix(kWhite, c.tone == 4 ? 0 : 0.15) : hex(0x4a3a80));
+        if (i < L && c.tone == 4) setColor(cr, hex(0xe9e3ff));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2.2);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+    }
+    st.size = 18;
+    st.family = "Quicksand";
+    drawText(cr, L == 0 ? "not active" : "level " + std::to_string(L) + (L == 6 ? " (max)" : ""), 180, 30, 140,
+             24, st);
+}
+
+void activationText(cairo_t* cr, const Cell& c) {
+    TextStyle st = bodyStyle(24);
+    st.family = "Comfortaa";
+    st.fill = toneDark(4);
+    st.fillBottom = toneDark(4);
+    drawText(cr, c.text, 20, 2, c.w - 30, c.h - 4, st);
+}
+
+void expCover(cairo_t* cr, const Cell& c) {
+    roundedRect(cr, 2, 2, c.w - 4, c.h - 4, (c.h - 4) / 2);
+    setVerticalGradient(cr, 0, c.h, toneLight(4), toneDark(4));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    TextStyle st = titleStyle(20);
+    st.outlineWidth = 3;
+    drawText(cr, c.text, 0, 2, c.w, c.h - 4, st);
+}
+
+void expBar(cairo_t* cr, const Cell& c) {
+    barStrip(cr, 0, c.w, c.h, true, false, true);
+    barOutline(cr, c.w, c.h, false, true);
+}
+
+void price(cairo_t* cr, const Cell& c) {
+    drawCoin(cr, 70, c.h / 2, 30);
+    TextStyle st = titleStyle(44);
+    st.fill = hex(0xfff27a);
+    st.fillBottom = hex(0xffb21a);
+    st.align = Align::Left;
+    drawText(cr, c.text, 110, 8, c.w - 120, c.h - 16, st);
+}
+
+void itemIcon(cairo_t* cr, double cx, double cy, double s) {
+    // The recolour item: a paint drop with the five colours.
+    dropPath(cr, cx, cy, s);
+    setVerticalGradient(cr, cy - s / 2, cy + s / 2, hex(0xffffff), hex(0xd8ccff));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    for (int i = 0; i < 5; ++i) {
+        double a = -M_PI / 2 + i * 2 * M_PI / 5;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + 0.18 * s * std::cos(a), cy + 0.12 * s + 0.18 * s * std::sin(a), 0.08 * s, 0, 2 * M_PI);
+        setColor(cr, duckBody(i));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+    }
+}
+
+void shopFrame(cairo_t* cr, const Cell& c, const Placement& pl, const std::string& title, double goldY) {
+    duskLake(cr, c.w, c.h, pl.py(860), hashString(title));
+    drawPanel(cr, 20, pl.py(1010), c.w - 40, pl.py(120) - pl.py(1010), title, 0);
+    // Gold display: coin and label left of the number.
+    drawCoin(cr, pl.px(404), pl.py(goldY), 22);
+    TextStyle st = labelStyle(24, Align::Right);
+    st.fill = toneDark(4);
+    st.fillBottom = toneDark(4);
+    st.outlineWidth = 0;
+    st.family = "Comfortaa";
+    drawText(cr, "Your gold", pl.px(190), pl.py(goldY + 18), 186, 36, st);
+    roundedRect(cr, pl.px(430), pl.py(goldY + 26), 196, 52, 26);
+    setColor(cr, hex(0x2a1f4d, 0.75));
+    cairo_fill(cr);
+}
+
+void itemShop(cairo_t* cr, const Cell& c) {
+    Placement pl{320, 568, double(c.w), double(c.h)};
+    shopFrame(cr, c, pl, "Item shop", 904);
+    TextStyle st = bodyStyle(22, Align::Left);
+    st.wrap = false;
+    drawText(cr, "Recolour items turn one duck into the colour you pick.", pl.px(60), pl.py(860), 520, 40, st);
+    st.family = "Comfortaa";
+    st.size = 26;
+    st.align = Align::Right;
+    drawText(cr, "Items owned", pl.px(150), pl.py(666), 210, 36, st);
+    roundedRect(cr, pl.px(380), pl.py(674), 164, 52, 26);
+    setColor(cr, hex(0x2a1f4d, 0.75));
+    cairo_fill(cr);
+    struct Pack { double y; int items, gold; };
+    static const Pack packs[3] = {{566, 1, 500}, {458, 5, 2500}, {352, 15, 7500}};
+    for (const Pack& p : packs) {
+        double top = pl.py(p.y + 46);
+        roundedRect(cr, pl.px(52), top, 536, 92, 28);
+        setVerticalGradient(cr, top, top + 92, hex(0x7f63c4), hex(0x56409a));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 4);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+        itemIcon(cr, pl.px(104), pl.py(p.y), 62);
+        TextStyle t = titleStyle(30);
+        t.align = Align::Left;
+        drawText(cr, std::to_string(p.items) + (p.items == 1 ? " item" : " items"), pl.px(146), top + 4, 200,
+                 46, t);
+        drawCoin(cr, pl.px(162), top + 66, 13);
+        t = labelStyle(24, Align::Left);
+        t.fill = hex(0xfff27a);
+        t.fillBottom = hex(0xffc23a);
+        drawText(cr, std::to_string(p.gold) + " gold", pl.px(180), top + 48, 220, 36, t);
+    }
+    st = bodyStyle(22, Align::Center);
+    drawText(cr, "Watch a video for 2000 free gold", pl.px(330), pl.py(308), 290, 60, st);
+}
+
+void coinShop(cairo_t* cr, const Cell& c) {
+    Placement pl{320, 568, double(c.w), double(c.h)};
+    shopFrame(cr, c, pl, "Coin shop", 942);
+    TextStyle st = bodyStyle(30, Align::Center);
+    drawText(cr,
+             "Gold comes from passing levels: gold levels pay two, three or five times as much.\n\n"
+             "For free gold, watch a video in the item shop: 2000 gold each time.",
+             pl.px(70), pl.py(840), 500, 420, st);
+    for (int i = 0; i < 7; ++i) drawCoin(cr, pl.px(200 + i * 40), pl.py(380 + (i % 2) * 18), 24, i * 0.5);
+}
+
+void settingsBg(cairo_t* cr, const Cell& c) {
+    Placement pl{320, 480, double(c.w), double(c.h)};
+    duskLake(cr, c.w, c.h, pl.py(760), 61);
+    drawPanel(cr, 40, pl.py(800), c.w - 80, pl.py(380) - pl.py(800), "Settings", 1);
+    TextStyle st = titleStyle(40);
+    st.align = Align::Right;
+    drawText(cr, "Music", pl.px(120), pl.py(646), 200, 60, st);
+    drawText(cr, "Sound", pl.px(120), pl.py(516), 200, 60, st);
+}
+
+// ---- particle textures and the coin burst ----------------------------------------------------------
+
+void particleFire(cairo_t* cr, const Cell& c) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(c.w / 2, c.h / 2, 0, c.w / 2, c.h / 2, c.w / 2);
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 0.9, 1);
+    cairo_pattern_add_color_stop_rgba(p, 0.3, 1, 0.85, 0.3, 0.95);
+    cairo_pattern_add_color_stop_rgba(p, 0.7, 1, 0.35, 0.1, 0.45);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 0.2, 0.05, 0);
+    cairo_set_source(cr, p);
+    cairo_paint(cr);
+    cairo_pattern_destroy(p);
+}
+
+void particleStar(cairo_t* cr, const Cell& c) {
+    setRadialGlow(cr, c.w / 2, c.h / 2, c.w / 2, hex(0xffffff, 0.6), hex(0xffffff, 0));
+    cairo_paint(cr);
+    starPath(cr, c.w / 2, c.h / 2, c.w / 2 - 2, c.w / 10, 4);
+    setColor(cr, kWhite);
+    cairo_fill(cr);
+}
+
+void particleSwirl(cairo_t* cr, const Cell& c) {
+    double cx = c.w / 2, cy = c.h / 2;
+    for (int arm = 0; arm < 3; ++arm) {
+        cairo_new_path(cr);
+        for (int i = 0; i <= 30; ++i) {
+            double t = i / 30.0;
+            double a = arm * 2 * M_PI / 3 + t * 2.6;
+            double r = 4 + t * (c.w / 2 - 6);
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        }
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 5);
+        setColor(cr, hex(0xffffff, 0.9));
+        cairo_stroke(cr);
+    }
+    setRadialGlow(cr, cx, cy, c.w / 2, hex(0xffffff, 0.5), hex(0xffffff, 0));
+    cairo_paint(cr);
+}
+
+void particleFeather(cairo_t* cr, const Cell& c) {
+    cairo_save(cr);
+    cairo_translate(cr, c.w / 2, c.h / 2);
+    cairo_rotate(cr, 0.6);
+    cairo_move_to(cr, 0, -26);
+    cairo_curve_to(cr, 12, -16, 12, 12, 0, 26);
+    cairo_curve_to(cr, -12, 12, -12, -16, 0, -26);
+    cairo_close_path(cr);
+    Rgba body = duckBody(c.tone);
+    setVerticalGradient(cr, -26, 26, body.mix(kWhite, 0.4), body);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 0, -20);
+    cairo_line_to(cr, 0, 28);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // The colour's marking, small, so even the burst tells the colours apart.
+    markPath(cr, c.tone, 0, 2, 12);
+    setColor(cr, duckMark(c.tone));
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void coinBurst(cairo_t* cr, const Cell& c) {
+    double t = c.param / 48.0;
+    double cx = c.w / 2, cy = c.h / 2;
+    if (t < 0.25) {
+        setRadialGlow(cr, cx, cy, 40 + 200 * t, hex(0xfff6c0, 0.9 * (1 - t * 4)), hex(0xffd24a, 0));
+        cairo_paint(cr);
+    }
+    Rng rng(77);
+    for (int k = 0; k < 14; ++k) {
+        double a = rng.range(0, 2 * M_PI);
+        double v = rng.range(120, 240);
+        double spin = rng.range(4, 12);
+        double r = rng.range(12, 20);
+        double x = cx + std::cos(a) * v * t;
+        double y = cy + std::sin(a) * v * t * 0.8 - 160 * t + 380 * t * t;
+        double alpha = t < 0.75 ? 1 : 1 - (t - 0.75) / 0.25;
+        cairo_push_group(cr);
+        drawCoin(cr, x, y, r, spin * t);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    }
+    for (int k = 0; k < 6; ++k) {
+        double a = k * M_PI / 3 + t * 3;
+        double d = 30 + 100 * t;
+        if (t < 0.6) sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 10 * (1 - t), hex(0xfffbe0));
+    }
+}
+
+using Painter = std::function<void(cairo_t*, const Cell&)>;
+
+const std::map<std::string, Painter>& painters() {
+    static const std::map<std::string, Painter> m = {
+        {"login_bg", loginBg},
+        {"ray", rayPicture},
+        {"login_front", loginFront},
+        {"login_logo", loginLogo},
+        {"login_ducks", loginDucks},
+        {"game_bg", gameBg},
+        {"duck_anim", [](cairo_t* cr, const Cell& c) { drawAnimationFrame(cr, c.tone, c.param); }},
+        {"duck_fall", [](cairo_t* cr, const Cell& c) { drawFallFrame(cr, c.tone, c.param); }},
+        {"duck_skill", [](cairo_t* cr, const Cell& c) { drawSkillFrame(cr, c.tone, c.param, c.text == "strong"); }},
+        {"bomb_mark", [](cairo_t* cr, const Cell& c) { drawBombFrame(cr, c.param); }},
+        {"particle_fire", particleFire},
+        {"particle_star", particleStar},
+        {"particle_swirl", particleSwirl},
+        {"particle_feather", particleFeather},
+        {"coin_burst", coinBurst},
+        {"combo_bg", comboBg},
+        {"numboom_bg", numboomBg},
+        {"topbar", topBar},
+        {"bonus_panel", bonusPanel},
+        {"hint_strip", hintStrip},
+        {"word", [](cairo_t* cr, const Cell& c) {
+             bigWord(cr, c.text, 4, 4, c.w - 8, c.h - 8, c.h * 0.6, hex(0xfff6b0), hex(0xff7a59));
+         }},
+        {"praise", praise},
+        {"banner", banner},
+        {"badge", badge},
+        {"stage_text", stageText},
+        {"item_panel", itemPanel},
+        {"skill_yellow",
+         [](cairo_t* cr, const Cell& c) {
+             skillAnnounce(cr, c, 32, hex(0xffe14a), hex(0xff8a00), c.text == "x3" ? "\u00d73" : "\u00d72",
+                           "SCORE");
+         }},
+        {"skill_white",
+         [](cairo_t* cr, const Cell& c) {
+             skillAnnounce(cr, c, 30, hex(0xe4dcff), hex(0x7b57c6), c.text, "BONUS");
+         }},
+        {"mission_bar", missionBar},
+        {"map_name", mapName},
+        {"leave_popup",
+         [](cairo_t* cr, const Cell& c) {
+             popupPanel(cr, c, c.text, "The round in progress will not be saved.", 2);
+         }},
+        {"home_menu", homeMenu},
+        {"map_bg", mapBg},
+        {"map_island", mapIsland},
+        {"map_path", mapPath},
+        {"lock_panel",
+         [](cairo_t* cr, const Cell& c) {
+             popupPanel(cr, c, c.text, "Pass level 19 of the map before it to open this one.", 4);
+         }},
+        {"level_board", levelBoard},
+        {"level_button", levelButton},
+        {"briefing_card", briefingCard},
+        {"mission_plate", missionPlate},
+        {"gold_badge", goldBadge},
+        {"summary_bg", summaryBg},
+        {"summary_panel", summaryPanel},
+        {"ribbon_upper", ribbonUpper},
+        {"ribbon_lower", ribbonLower},
+        {"medal", medal},
+        {"bar_frame", barFrame},
+        {"bar_still", barStill},
+        {"bar_moving", barMoving},
+        {"rays", rays},
+        {"attribute_bg", attributeBg},
+        {"upgrade_panel", upgradePanel},
+        {"level_strip", levelStrip},
+        {"activation_text", activationText},
+        {"panel",
+         [](cairo_t* cr, const Cell& c) {
+             drawPanel(cr, 0, 20, c.w, c.h - 20, c.text, 5);
+             for (int i = 0; i < 5; ++i) drawCoin(cr, 240 + i * 40, 200 + (i % 2) * 10, 18, i * 0.6);
+         }},
+        {"exp_cover", expCover},
+        {"exp_bar", expBar},
+        {"price", price},
+        {"item_shop", itemShop},
+        {"coin_shop", coinShop},
+        {"settings_bg", settingsBg},
+    };
+    return m;
+}
+
+}  // namespace
+
+bool paintScene(cairo_t* cr, const Image&, const Cell& c) {
+    auto it = painters().find(c.key);
+    if (it == painters().end()) return false;
+    it->second(cr, c);
+    return true;
+}
+
+}  // namespace art
