@@ -53,6 +53,11 @@ struct Installed {
     SilentAds ads;
 };
 
+template <class T, class StandIn>
+T& orStandIn(T* given, StandIn& standIn) {
+    return given ? *given : standIn;
+}
+
 Installed& installed() {
     static Installed in;
     return in;
@@ -69,23 +74,19 @@ const Platform& platform() {
 }
 
 SettingsStore& settings() {
-    Installed& in = installed();
-    return in.given.store ? *in.given.store : in.store;
+    return orStandIn(installed().given.store, installed().store);
 }
 
 AudioEngine& audio() {
-    Installed& in = installed();
-    return in.given.audio ? *in.given.audio : in.audio;
+    return orStandIn(installed().given.audio, installed().audio);
 }
 
 GameServices& services() {
-    Installed& in = installed();
-    return in.given.services ? *in.given.services : in.services;
+    return orStandIn(installed().given.services, installed().services);
 }
 
 Ads& ads() {
-    Installed& in = installed();
-    return in.given.ads ? *in.given.ads : in.ads;
+    return orStandIn(installed().given.ads, installed().ads);
 }
 
 }  // namespace engine
