@@ -32,15 +32,9 @@ constexpr CellSet kGold{{470, 624, 128, 148},
                         {854, 624, 128, 148},
                         {342, 624, 128, 148}};
 
-// One digit at 14, two at 7 and 21 (half-points), y 9; nothing outside 0..99.
+// One digit at 14, two at 7 and 21 (half-points), y 9, added to the holder; nothing outside 0..99.
 void drawLevelNumber(numerals::Glyphs glyphs, Node* holder, int n) {
-    if (!holder || n < 0 || n >= 100) return;
-    if (n < 10) {
-        numerals::placeDigit(glyphs, holder, n, {14, 9});
-    } else {
-        numerals::placeDigit(glyphs, holder, n / 10, {7, 9});
-        numerals::placeDigit(glyphs, holder, n % 10, {21, 9});
-    }
+    if (holder) numerals::compose(numerals::Layout::LevelButton, glyphs, holder, n);
 }
 
 // A holder of level n, or null for a number outside the grid.

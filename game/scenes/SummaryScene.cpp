@@ -286,18 +286,23 @@ void SummaryScene::drawLevelUpFigures() {
 }
 
 void SummaryScene::startGoldCoinBurst() {
+    constexpr int kSide = 7;  // 49 cells of 260 x 260 in a 7 x 7 grid, read row by row from the top left
+    constexpr float kCell = 260.f, kFrameTime = 0.033f;
     Texture* texture = TextureCache::instance().addImage("effect/goldcoin.png");
-    goldCoin = Sprite::create("effect/goldcoin.png", {0, 0, 260, 260});
+    goldCoin = Sprite::create("effect/goldcoin.png", {0, 0, kCell, kCell});
     goldCoin->setPosition(350, 236);
     scorePanel->addChild(goldCoin, 1000);
-    if (!texture) return;  // no picture: nothing to animate
-    // 49 cells of 260 x 260 in a 7 x 7 grid, row by row from the top left.
-    std::vector<SpriteFrame*> frames;
-    for (int row = 0; row < 7; ++row)
-        for (int col = 0; col < 7; ++col)
-            frames.push_back(SpriteFrame::create(texture, {col * 260.f, row * 260.f, 260, 260}));
-    goldCoin->runAction(
-        Sequence::create({Animate::create(Animation::create(frames, 0.033f, 1)), Hide::create()}));
+    Action* burst = nullptr;
+    if (texture) {
+        std::vector<SpriteFrame*> frames;
+        for (int row = 0; row < kSide; ++row)
+            for (int col = 0; col < kSide; ++col)
+                frames.push_back(SpriteFrame::create(texture, {col * kCell, row * kCell, kCell, kCell}));
+        burst = Animate::create(Animation::create(frames, kFrameTime, 1));
+    } else {
+        burst = DelayTime::create(kSide * kSide * kFrameTime);  // no picture: the same time, unseen
+    }
+    goldCoin->runAction(Sequence::create({burst, Hide::create()}));
 }
 
 // ---------------------------------------------------------------------------------------------------
