@@ -29,10 +29,12 @@ void BM_EngineFrame(benchmark::State& state) {
     // A few sheets, as a board screen has, so texture switches happen.
     std::vector<Ptr<Texture>> sheets;
     for (int t = 0; t < 4; ++t)
-        sheets.emplace_back(Texture::createWithPixels("bench/sheet.png", 64, 64, std::vector<uint8_t>(64 * 64 * 4)));
+        sheets.emplace_back(
+            Texture::createWithPixels("bench/sheet.png", 64, 64, std::vector<uint8_t>(64 * 64 * 4)));
     std::vector<Sprite*> scripted;
     for (int i = 0; i < kSprites; ++i) {
-        Sprite* s = Sprite::createWithTexture(sheets[size_t(i % 4)].get(), Rect(float(i % 2) * 32, 0, 32, 32));
+        Sprite* s =
+            Sprite::createWithTexture(sheets[size_t(i % 4)].get(), Rect(float(i % 2) * 32, 0, 32, 32));
         s->setPosition(float(i % 20) * 32 + 16, float(i / 20) * 22 + 16);
         scene->addChild(s, i % 3);
         if (i < kAnimated) {

@@ -12,7 +12,9 @@ constexpr double kTimeEpsilon = 1e-9;
 
 }  // namespace
 
-void Action::startWithTarget(Node* target) { target_ = target; }
+void Action::startWithTarget(Node* target) {
+    target_ = target;
+}
 
 void IntervalAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);

@@ -23,6 +23,21 @@ void sweepDead(List& a, List& b) {
     }
 }
 
+// Marks the live entries that match as dead and stops their actions at once, so a composite in the
+// middle of a step (a call-back that stopped it) sees that it was stopped. True when any matched.
+template <class List, class Pred>
+bool stopMatching(List& a, List& b, Pred matches) {
+    bool any = false;
+    for (List* list : {&a, &b})
+        for (auto& e : *list)
+            if (!e.dead && matches(e)) {
+                e.dead = true;
+                e.action->stop();
+                any = true;
+            }
+    return any;
+}
+
 }  // namespace
 
 ActionManager& ActionManager::instance() {
@@ -43,29 +58,16 @@ void ActionManager::add(Action* action, Node* target) {
 
 void ActionManager::remove(Action* action) {
     if (!action) return;
-    bool any = false;
-    for (auto* list : {&entries_, &added_})
-        for (Entry& e : *list)
-            if (!e.dead && e.action.get() == action) {
-                // Stopped at once, so a composite in the middle of a step sees it was stopped.
-                e.dead = true;
-                action->stop();
-                any = true;
-            }
-    if (any && !updating_) sweepDead(entries_, added_);
+    if (stopMatching(entries_, added_, [action](const auto& e) { return e.action.get() == action; }) &&
+        !updating_)
+        sweepDead(entries_, added_);
 }
 
 void ActionManager::removeAllFromTarget(Node* target) {
     if (!target) return;
-    bool any = false;
-    for (auto* list : {&entries_, &added_})
-        for (Entry& e : *list)
-            if (!e.dead && e.target.get() == target) {
-                e.dead = true;
-                e.action->stop();
-                any = true;
-            }
-    if (any && !updating_) sweepDead(entries_, added_);
+    if (stopMatching(entries_, added_, [target](const auto& e) { return e.target.get() == target; }) &&
+        !updating_)
+        sweepDead(entries_, added_);
 }
 
 void ActionManager::removeByTag(int tag, Node* target) {
@@ -117,7 +119,8 @@ void ActionManager::update(double dt) {
     updating_ = false;
     sweepDead(entries_, added_);
     if (!added_.empty()) {
-        entries_.insert(entries_.end(), std::make_move_iterator(added_.begin()), std::make_move_iterator(added_.end()));
+        entries_.insert(entries_.end(), std::make_move_iterator(added_.begin()),
+                        std::make_move_iterator(added_.end()));
         added_.clear();
     }
 }

@@ -16,7 +16,9 @@ T* autoreleased(T* action) {
     return action;
 }
 
-float lerp(float a, float b, float t) { return t >= 1.f ? b : a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return t >= 1.f ? b : a + (b - a) * t;
+}
 
 std::vector<Ptr<Action>> keepNonNull(const std::vector<Action*>& list) {
     std::vector<Ptr<Action>> out;
@@ -49,15 +51,23 @@ constexpr int kMaxRoundsPerFrame = 1000;
 
 // ---- interval actions -----------------------------------------------------------------------
 
-MoveTo* MoveTo::create(double duration, Vec2 to) { return autoreleased(new MoveTo(duration, to)); }
+MoveTo* MoveTo::create(double duration, Vec2 to) {
+    return autoreleased(new MoveTo(duration, to));
+}
 void MoveTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     if (target) from_ = target->getPosition();
 }
-void MoveTo::apply(float t) { target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)); }
-Action* MoveTo::clone() const { return create(duration_, to_); }
+void MoveTo::apply(float t) {
+    target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
+}
+Action* MoveTo::clone() const {
+    return create(duration_, to_);
+}
 
-MoveBy* MoveBy::create(double duration, Vec2 delta) { return autoreleased(new MoveBy(duration, delta)); }
+MoveBy* MoveBy::create(double duration, Vec2 delta) {
+    return autoreleased(new MoveBy(duration, delta));
+}
 void MoveBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     if (target) from_ = target->getPosition();
@@ -66,17 +76,29 @@ void MoveBy::apply(float t) {
     Vec2 to = from_ + delta_;
     target_->setPosition(lerp(from_.x, to.x, t), lerp(from_.y, to.y, t));
 }
-Action* MoveBy::clone() const { return create(duration_, delta_); }
-Action* MoveBy::reverse() const { return create(duration_, {-delta_.x, -delta_.y}); }
+Action* MoveBy::clone() const {
+    return create(duration_, delta_);
+}
+Action* MoveBy::reverse() const {
+    return create(duration_, {-delta_.x, -delta_.y});
+}
 
-ScaleTo* ScaleTo::create(double duration, float scale) { return create(duration, scale, scale); }
-ScaleTo* ScaleTo::create(double duration, float sx, float sy) { return autoreleased(new ScaleTo(duration, sx, sy)); }
+ScaleTo* ScaleTo::create(double duration, float scale) {
+    return create(duration, scale, scale);
+}
+ScaleTo* ScaleTo::create(double duration, float sx, float sy) {
+    return autoreleased(new ScaleTo(duration, sx, sy));
+}
 void ScaleTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     if (target) fromX_ = target->getScaleX(), fromY_ = target->getScaleY();
 }
-void ScaleTo::apply(float t) { target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t)); }
-Action* ScaleTo::clone() const { return create(duration_, toX_, toY_); }
+void ScaleTo::apply(float t) {
+    target_->setScale(lerp(fromX_, toX_, t), lerp(fromY_, toY_, t));
+}
+Action* ScaleTo::clone() const {
+    return create(duration_, toX_, toY_);
+}
 
 RotateBy* RotateBy::create(double duration, float deltaDegrees) {
     return autoreleased(new RotateBy(duration, deltaDegrees));
@@ -85,11 +107,19 @@ void RotateBy::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     if (target) from_ = target->getRotation();
 }
-void RotateBy::apply(float t) { target_->setRotation(lerp(from_, from_ + delta_, t)); }
-Action* RotateBy::clone() const { return create(duration_, delta_); }
-Action* RotateBy::reverse() const { return create(duration_, -delta_); }
+void RotateBy::apply(float t) {
+    target_->setRotation(lerp(from_, from_ + delta_, t));
+}
+Action* RotateBy::clone() const {
+    return create(duration_, delta_);
+}
+Action* RotateBy::reverse() const {
+    return create(duration_, -delta_);
+}
 
-RotateTo* RotateTo::create(double duration, float degrees) { return autoreleased(new RotateTo(duration, degrees)); }
+RotateTo* RotateTo::create(double duration, float degrees) {
+    return autoreleased(new RotateTo(duration, degrees));
+}
 void RotateTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     if (target) from_ = target->getRotation();
@@ -99,9 +129,13 @@ void RotateTo::apply(float t) {
     float diff = std::remainder(to_ - from_, 360.f);
     target_->setRotation(t >= 1.f ? to_ : from_ + diff * t);
 }
-Action* RotateTo::clone() const { return create(duration_, to_); }
+Action* RotateTo::clone() const {
+    return create(duration_, to_);
+}
 
-FadeTo* FadeTo::create(double duration, uint8_t opacity) { return autoreleased(new FadeTo(duration, opacity)); }
+FadeTo* FadeTo::create(double duration, uint8_t opacity) {
+    return autoreleased(new FadeTo(duration, opacity));
+}
 void FadeTo::startWithTarget(Node* target) {
     IntervalAction::startWithTarget(target);
     if (target) from_ = target->getOpacity();
@@ -110,18 +144,36 @@ void FadeTo::apply(float t) {
     float v = lerp(float(from_), float(to_), t);
     target_->setOpacity(uint8_t(std::clamp(std::lround(v), 0L, 255L)));
 }
-Action* FadeTo::clone() const { return create(duration_, to_); }
+Action* FadeTo::clone() const {
+    return create(duration_, to_);
+}
 
-FadeIn* FadeIn::create(double duration) { return autoreleased(new FadeIn(duration)); }
-Action* FadeIn::clone() const { return create(duration_); }
-Action* FadeIn::reverse() const { return FadeOut::create(duration_); }
+FadeIn* FadeIn::create(double duration) {
+    return autoreleased(new FadeIn(duration));
+}
+Action* FadeIn::clone() const {
+    return create(duration_);
+}
+Action* FadeIn::reverse() const {
+    return FadeOut::create(duration_);
+}
 
-FadeOut* FadeOut::create(double duration) { return autoreleased(new FadeOut(duration)); }
-Action* FadeOut::clone() const { return create(duration_); }
-Action* FadeOut::reverse() const { return FadeIn::create(duration_); }
+FadeOut* FadeOut::create(double duration) {
+    return autoreleased(new FadeOut(duration));
+}
+Action* FadeOut::clone() const {
+    return create(duration_);
+}
+Action* FadeOut::reverse() const {
+    return FadeIn::create(duration_);
+}
 
-DelayTime* DelayTime::create(double duration) { return autoreleased(new DelayTime(duration)); }
-Action* DelayTime::clone() const { return create(duration_); }
+DelayTime* DelayTime::create(double duration) {
+    return autoreleased(new DelayTime(duration));
+}
+Action* DelayTime::clone() const {
+    return create(duration_);
+}
 
 Animate::Animate(Animation* a) : IntervalAction(a->duration()), animation_(a) {}
 Animate* Animate::create(Animation* animation) {
@@ -147,7 +199,9 @@ void Animate::apply(float t) {
     shown_ = int(index);
     sprite->setSpriteFrame(frames[size_t(index % long(frames.size()))].get());
 }
-Action* Animate::clone() const { return create(animation_.get()); }
+Action* Animate::clone() const {
+    return create(animation_.get());
+}
 Action* Animate::reverse() const {
     std::vector<SpriteFrame*> frames;
     for (auto it = animation_->frames().rbegin(); it != animation_->frames().rend(); ++it)
@@ -157,43 +211,69 @@ Action* Animate::reverse() const {
 
 // ---- instant actions ------------------------------------------------------------------------
 
-CallFunc* CallFunc::create(std::function<void()> fn) { return autoreleased(new CallFunc(std::move(fn))); }
+CallFunc* CallFunc::create(std::function<void()> fn) {
+    return autoreleased(new CallFunc(std::move(fn)));
+}
 void CallFunc::execute() {
     if (fn_) fn_();
 }
-Action* CallFunc::clone() const { return create(fn_); }
+Action* CallFunc::clone() const {
+    return create(fn_);
+}
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 void Show::execute() {
     if (target_) target_->setVisible(true);
 }
-Action* Show::clone() const { return create(); }
-Action* Show::reverse() const { return Hide::create(); }
+Action* Show::clone() const {
+    return create();
+}
+Action* Show::reverse() const {
+    return Hide::create();
+}
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 void Hide::execute() {
     if (target_) target_->setVisible(false);
 }
-Action* Hide::clone() const { return create(); }
-Action* Hide::reverse() const { return Show::create(); }
+Action* Hide::clone() const {
+    return create();
+}
+Action* Hide::reverse() const {
+    return Show::create();
+}
 
-Place* Place::create(Vec2 p) { return autoreleased(new Place(p)); }
+Place* Place::create(Vec2 p) {
+    return autoreleased(new Place(p));
+}
 void Place::execute() {
     if (target_) target_->setPosition(p_);
 }
-Action* Place::clone() const { return create(p_); }
+Action* Place::clone() const {
+    return create(p_);
+}
 
-RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
+RemoveSelf* RemoveSelf::create() {
+    return autoreleased(new RemoveSelf());
+}
 void RemoveSelf::execute() {
     if (target_) target_->removeFromParentAndCleanup(true);
 }
-Action* RemoveSelf::clone() const { return create(); }
+Action* RemoveSelf::clone() const {
+    return create();
+}
 
 // ---- composites -----------------------------------------------------------------------------
 // Each composite checks target_ after every step: a step's call-back may stop the whole action
 // (stopAllActions, removal with clean-up), which clears target_ through stop().
 
-Sequence* Sequence::create(std::initializer_list<Action*> steps) { return create(std::vector<Action*>(steps)); }
+Sequence* Sequence::create(std::initializer_list<Action*> steps) {
+    return create(std::vector<Action*>(steps));
+}
 Sequence* Sequence::create(const std::vector<Action*>& steps) {
     auto* s = new Sequence();
     s->steps_ = keepNonNull(steps);
@@ -229,10 +309,16 @@ double Sequence::duration() const {
     }
     return sum;
 }
-Action* Sequence::clone() const { return create(cloneAll(steps_)); }
-Action* Sequence::reverse() const { return create(reverseAll(steps_, true)); }
+Action* Sequence::clone() const {
+    return create(cloneAll(steps_));
+}
+Action* Sequence::reverse() const {
+    return create(reverseAll(steps_, true));
+}
 
-Spawn* Spawn::create(std::initializer_list<Action*> children) { return create(std::vector<Action*>(children)); }
+Spawn* Spawn::create(std::initializer_list<Action*> children) {
+    return create(std::vector<Action*>(children));
+}
 Spawn* Spawn::create(const std::vector<Action*>& children) {
     auto* s = new Spawn();
     s->children_ = keepNonNull(children);
@@ -278,8 +364,12 @@ double Spawn::duration() const {
     }
     return longest;
 }
-Action* Spawn::clone() const { return create(cloneAll(children_)); }
-Action* Spawn::reverse() const { return create(reverseAll(children_, false)); }
+Action* Spawn::clone() const {
+    return create(cloneAll(children_));
+}
+Action* Spawn::reverse() const {
+    return create(reverseAll(children_, false));
+}
 
 Repeat* Repeat::create(Action* inner, unsigned times) {
     auto* r = new Repeat();
@@ -315,8 +405,12 @@ double Repeat::duration() const {
     double d = proto_->duration();
     return d < 0 ? -1 : d * times_;
 }
-Action* Repeat::clone() const { return create(proto_ ? proto_->clone() : nullptr, times_); }
-Action* Repeat::reverse() const { return create(proto_ ? proto_->reverse() : nullptr, times_); }
+Action* Repeat::clone() const {
+    return create(proto_ ? proto_->clone() : nullptr, times_);
+}
+Action* Repeat::reverse() const {
+    return create(proto_ ? proto_->reverse() : nullptr, times_);
+}
 
 RepeatForever* RepeatForever::create(Action* inner) {
     auto* r = new RepeatForever();
@@ -347,7 +441,11 @@ void RepeatForever::stop() {
     if (current_ && target_) current_->stop();
     Action::stop();
 }
-Action* RepeatForever::clone() const { return create(proto_ ? proto_->clone() : nullptr); }
-Action* RepeatForever::reverse() const { return create(proto_ ? proto_->reverse() : nullptr); }
+Action* RepeatForever::clone() const {
+    return create(proto_ ? proto_->clone() : nullptr);
+}
+Action* RepeatForever::reverse() const {
+    return create(proto_ ? proto_->reverse() : nullptr);
+}
 
 }  // namespace engine

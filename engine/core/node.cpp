@@ -49,9 +49,13 @@ bool Node::isVisibleInTree() const {
 
 // ---- children -------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
-void Node::addChild(Node* child, int localZ) { addChild(child, localZ, child ? child->tag_ : -1); }
+void Node::addChild(Node* child, int localZ) {
+    addChild(child, localZ, child ? child->tag_ : -1);
+}
 
 void Node::addChild(Node* child, int localZ, int tag) {
     if (!child || child == this || child->parent_) return;
@@ -103,7 +107,9 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
 }
 
-void Node::removeChildByTag(int tag, bool cleanup) { removeChild(getChildByTag(tag), cleanup); }
+void Node::removeChildByTag(int tag, bool cleanup) {
+    removeChild(getChildByTag(tag), cleanup);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> children;
@@ -156,11 +162,17 @@ Affine Node::nodeToWorldTransform() const {
     return m;
 }
 
-Affine Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+Affine Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     Affine m = nodeToParentTransform();
@@ -182,33 +194,49 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { ActionManager::instance().removeAllFromTarget(this); }
+void Node::stopAllActions() {
+    ActionManager::instance().removeAllFromTarget(this);
+}
 
 void Node::stopAction(Action* action) {
     if (action) ActionManager::instance().remove(action);
 }
 
-void Node::stopActionByTag(int tag) { ActionManager::instance().removeByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    ActionManager::instance().removeByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return ActionManager::instance().getByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return ActionManager::instance().getByTag(tag, this);
+}
 
-size_t Node::getNumberOfRunningActions() const { return ActionManager::instance().countForTarget(this); }
+size_t Node::getNumberOfRunningActions() const {
+    return ActionManager::instance().countForTarget(this);
+}
 
 void Node::scheduleUpdate() {
     schedule([this](float dt) { update(dt); }, kUpdateKey);
 }
 
-void Node::unscheduleUpdate() { unschedule(kUpdateKey); }
+void Node::unscheduleUpdate() {
+    unschedule(kUpdateKey);
+}
 
 void Node::schedule(std::function<void(float)> fn, const std::string& key) {
     Scheduler::instance().schedule(this, key, std::move(fn));
 }
 
-void Node::unschedule(const std::string& key) { Scheduler::instance().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Scheduler::instance().unschedule(this, key);
+}
 
-bool Node::isScheduled(const std::string& key) const { return Scheduler::instance().isScheduled(this, key); }
+bool Node::isScheduled(const std::string& key) const {
+    return Scheduler::instance().isScheduled(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { Scheduler::instance().unscheduleAll(this); }
+void Node::unscheduleAllCallbacks() {
+    Scheduler::instance().unscheduleAll(this);
+}
 
 // ---- life cycle and drawing -----------------------------------------------------------------
 
@@ -232,7 +260,9 @@ void Node::cleanup() {
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->cleanup();
 }
 
-void Node::draw(Renderer& renderer, const Affine& transform) { (void)renderer, (void)transform; }
+void Node::draw(Renderer& renderer, const Affine& transform) {
+    (void)renderer, (void)transform;
+}
 
 void Node::visit(Renderer& renderer, const Affine& parentTransform) {
     if (!visible_) return;

@@ -44,6 +44,8 @@ void AutoreleasePool::drain() {
     draining = false;
 }
 
-size_t AutoreleasePool::pending() { return pool().size(); }
+size_t AutoreleasePool::pending() {
+    return pool().size();
+}
 
 }  // namespace engine

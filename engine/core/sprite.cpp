@@ -8,15 +8,20 @@ namespace engine {
 
 namespace {
 
-Rect wholeImage(const Texture* t) { return t ? Rect(0, 0, float(t->width()), float(t->height())) : Rect(); }
+Rect wholeImage(const Texture* t) {
+    return t ? Rect(0, 0, float(t->width()), float(t->height())) : Rect();
+}
 
-bool isEmpty(Rect r) { return r.size.width <= 0.f && r.size.height <= 0.f; }
+bool isEmpty(Rect r) {
+    return r.size.width <= 0.f && r.size.height <= 0.f;
+}
 
 }  // namespace
 
 Sprite* Sprite::create(const std::string& path) {
     Texture* tex = TextureCache::instance().addImage(path);
-    return makeAutoreleased<Sprite>([&](Sprite* s) { return s->initWith(tex, path, wholeImage(tex), false); });
+    return makeAutoreleased<Sprite>(
+        [&](Sprite* s) { return s->initWith(tex, path, wholeImage(tex), false); });
 }
 
 Sprite* Sprite::create(const std::string& path, Rect rect, bool rotated) {

@@ -8,7 +8,9 @@ namespace {
 Size defaultFrameSize{640, 1136};
 }
 
-RenderView* RenderView::create(const std::string& name) { return create(name, defaultFrameSize); }
+RenderView* RenderView::create(const std::string& name) {
+    return create(name, defaultFrameSize);
+}
 
 RenderView* RenderView::create(const std::string& name, Size framePixels) {
     return makeAutoreleased<RenderView>([&](RenderView* v) {
@@ -19,9 +21,13 @@ RenderView* RenderView::create(const std::string& name, Size framePixels) {
     });
 }
 
-void RenderView::setDefaultFrame(Size framePixels) { defaultFrameSize = framePixels; }
+void RenderView::setDefaultFrame(Size framePixels) {
+    defaultFrameSize = framePixels;
+}
 
-Size RenderView::defaultFrame() { return defaultFrameSize; }
+Size RenderView::defaultFrame() {
+    return defaultFrameSize;
+}
 
 void RenderView::setFrameSize(Size framePixels) {
     frame_ = framePixels;
@@ -42,16 +48,21 @@ void RenderView::recompute() {
     }
     // Show-all: the largest scale at which the whole design area fits; the rest becomes bars.
     scale_ = std::min(frame_.width / design_.width, frame_.height / design_.height);
-    offset_ = {(frame_.width - design_.width * scale_) / 2.f, (frame_.height - design_.height * scale_) / 2.f};
+    offset_ = {(frame_.width - design_.width * scale_) / 2.f,
+               (frame_.height - design_.height * scale_) / 2.f};
 }
 
 Rect RenderView::viewportInPixels() const {
     return {offset_.x, offset_.y, design_.width * scale_, design_.height * scale_};
 }
 
-Size RenderView::getVisibleSize() const { return design_; }
+Size RenderView::getVisibleSize() const {
+    return design_;
+}
 
-Vec2 RenderView::getVisibleOrigin() const { return {}; }
+Vec2 RenderView::getVisibleOrigin() const {
+    return {};
+}
 
 Vec2 RenderView::viewToDesign(Vec2 pixels) const {
     return {(pixels.x - offset_.x) / scale_, design_.height - (pixels.y - offset_.y) / scale_};

@@ -18,7 +18,7 @@ constexpr double kTimeEpsilon = 1e-9;
 
 // Drawing still visits the tree without a backend, so a headless frame does the same work.
 class DiscardRenderer : public Renderer {
-public:
+  public:
     void beginFrame() override {}
     void drawQuad(const Quad&) override {}
     void fillRect(const Rect&, Color4B) override {}
@@ -47,11 +47,17 @@ SceneManager& SceneManager::instance() {
     return *m;
 }
 
-Size SceneManager::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : kDefaultDesign; }
+Size SceneManager::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : kDefaultDesign;
+}
 
-Size SceneManager::getVisibleSize() const { return view_ ? view_->getVisibleSize() : kDefaultDesign; }
+Size SceneManager::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : kDefaultDesign;
+}
 
-Vec2 SceneManager::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2(); }
+Vec2 SceneManager::getVisibleOrigin() const {
+    return view_ ? view_->getVisibleOrigin() : Vec2();
+}
 
 Vec2 SceneManager::convertToGL(Vec2 viewPoint) const {
     if (view_) return view_->viewToDesign(viewPoint);
@@ -76,9 +82,13 @@ void SceneManager::pushScene(Scene* scene) {
     if (scene) pending_.push_back({Change::Push, scene, 0});
 }
 
-void SceneManager::popScene() { pending_.push_back({Change::Pop, nullptr, 0}); }
+void SceneManager::popScene() {
+    pending_.push_back({Change::Pop, nullptr, 0});
+}
 
-Scene* SceneManager::getRunningScene() const { return stack_.empty() ? nullptr : stack_.back().get(); }
+Scene* SceneManager::getRunningScene() const {
+    return stack_.empty() ? nullptr : stack_.back().get();
+}
 
 std::vector<Scene*> SceneManager::sceneStack() const {
     std::vector<Scene*> out;
@@ -87,7 +97,9 @@ std::vector<Scene*> SceneManager::sceneStack() const {
     return out;
 }
 
-bool SceneManager::isInTransition() const { return fading_; }
+bool SceneManager::isInTransition() const {
+    return fading_;
+}
 
 void SceneManager::applyChanges() {
     if (pending_.empty() || fading_) return;
@@ -247,7 +259,8 @@ void SceneManager::dispatchInput() {
     for (const InputEvent& ev : events) {
         auto phase = EventDispatcher::Phase(ev.phase);
         bool last = phase == EventDispatcher::Phase::Ended || phase == EventDispatcher::Phase::Cancelled;
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id_ == ev.id; });
+        auto it =
+            std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id_ == ev.id; });
         if (fading_) {
             // Nothing takes a touch during a fade; a touch that ends meanwhile is forgotten.
             if (last && it != touches_.end()) touches_.erase(it);
@@ -270,7 +283,8 @@ void SceneManager::dispatchInput() {
             EventDispatcher::instance().dispatch(phase, touch);
         }
         if (last) {
-            auto again = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id_ == ev.id; });
+            auto again = std::find_if(touches_.begin(), touches_.end(),
+                                      [&](const Touch& t) { return t.id_ == ev.id; });
             if (again != touches_.end()) touches_.erase(again);
         }
     }
@@ -282,7 +296,9 @@ void SceneManager::addOverlay(Overlay* overlay) {
         overlays_.push_back(overlay);
 }
 
-void SceneManager::removeOverlay(Overlay* overlay) { std::erase(overlays_, overlay); }
+void SceneManager::removeOverlay(Overlay* overlay) {
+    std::erase(overlays_, overlay);
+}
 
 void SceneManager::reset() {
     EventDispatcher::instance().cancelAll();

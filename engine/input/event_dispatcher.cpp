@@ -17,7 +17,8 @@ namespace {
 void rankInDrawOrder(const Node* node, std::unordered_map<const Node*, uint64_t>& ranks, uint64_t& next) {
     const auto& children = node->getChildren();
     size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) rankInDrawOrder(children[i], ranks, next);
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        rankInDrawOrder(children[i], ranks, next);
     auto it = ranks.find(node);
     if (it != ranks.end()) it->second = ++next;
     for (; i < children.size(); ++i) rankInDrawOrder(children[i], ranks, next);

@@ -12,7 +12,9 @@ void MenuItem::activate() {
     cb(this);
 }
 
-Rect MenuItem::rect() const { return getBoundingBox(); }
+Rect MenuItem::rect() const {
+    return getBoundingBox();
+}
 
 ImageMenuItem* ImageMenuItem::create(Sprite* normalSprite, Sprite* selectedSprite, Callback cb) {
     return makeAutoreleased<ImageMenuItem>(

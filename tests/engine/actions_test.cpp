@@ -1,12 +1,13 @@
 // Action timing and the action set: durations summed with leftover time handed on, composites,
 // reversal, tags, and the pausing of actions whose node is not in the running scene.
+#include "engine/actions/actions.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core_fixture.h"
 #include "engine/actions/action_manager.h"
-#include "engine/actions/actions.h"
 
 using namespace engine;
 using coretest::CoreTest;
@@ -14,7 +15,7 @@ using coretest::CoreTest;
 namespace {
 
 class ActionsTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         scene = startScene();
@@ -111,8 +112,11 @@ TEST_F(ActionsTest, IntervalActionsApplyProgressEachFrame) {
          [](Node* n) { return float(n->getOpacity()); }, 128.f, 255.f},
         {"fade-to", [] { return FadeTo::create(0.5, 55); }, [](Node* n) { n->setOpacity(255); },
          [](Node* n) { return float(n->getOpacity()); }, 155.f, 55.f},
-        {"move-by", [] { return MoveBy::create(0.5, {-40, 0}); }, [](Node* n) { n->setPosition(100, 0); },
-         [](Node* n) { return n->getPositionX(); }, 80.f, 60.f},
+        {"move-by",
+         [] {
+             return MoveBy::create(0.5, {-40, 0});
+         },
+         [](Node* n) { n->setPosition(100, 0); }, [](Node* n) { return n->getPositionX(); }, 80.f, 60.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,8 +143,8 @@ TEST_F(ActionsTest, MoveToAndScaleToStartFromTheValueWhenTheyStart) {
     // In a sequence the second step starts where the first one left the node.
     node->setPosition(0, 0);
     node->setScale(1);
-    node->runAction(Sequence::create({MoveBy::create(0.5, {200, 0}), MoveTo::create(0.5, {0, 0}),
-                                      ScaleTo::create(0.5, 2.f)}));
+    node->runAction(Sequence::create(
+        {MoveBy::create(0.5, {200, 0}), MoveTo::create(0.5, {0, 0}), ScaleTo::create(0.5, 2.f)}));
     frames(45);
     EXPECT_NEAR(node->getPositionX(), 100, 1e-3);
     node->setScale(4);  // changed before the scale-to begins: it starts from 4
@@ -166,7 +170,8 @@ TEST_F(ActionsTest, InstantActionsRunWhenReached) {
 
 TEST_F(ActionsTest, RepeatRunsTheInnerActionTheGivenNumberOfTimes) {
     int calls = 0;
-    node->runAction(Repeat::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })}), 5));
+    node->runAction(
+        Repeat::create(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { ++calls; })}), 5));
     frames(29);
     EXPECT_EQ(calls, 4);
     frames(1);
@@ -179,7 +184,8 @@ TEST_F(ActionsTest, RepeatRunsTheInnerActionTheGivenNumberOfTimes) {
 
 TEST_F(ActionsTest, RepeatForeverKeepsTimeAndSurvivesAZeroDurationInner) {
     int calls = 0;
-    node->runAction(RepeatForever::create(Sequence::create({DelayTime::create(0.25), CallFunc::create([&] { ++calls; })})));
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.25), CallFunc::create([&] { ++calls; })})));
     frames(600);
     EXPECT_EQ(calls, 40);
 
@@ -193,7 +199,8 @@ TEST_F(ActionsTest, RepeatForeverKeepsTimeAndSurvivesAZeroDurationInner) {
     // A long frame with a tiny inner duration is capped instead of spinning.
     int tiny = 0;
     other->stopAllActions();
-    other->runAction(RepeatForever::create(Sequence::create({DelayTime::create(1e-7), CallFunc::create([&] { ++tiny; })})));
+    other->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(1e-7), CallFunc::create([&] { ++tiny; })})));
     sm().runFrame(10.0);
     EXPECT_GT(tiny, 0);
     EXPECT_LE(tiny, 1000);
@@ -201,7 +208,8 @@ TEST_F(ActionsTest, RepeatForeverKeepsTimeAndSurvivesAZeroDurationInner) {
 
 TEST_F(ActionsTest, ReverseOfASequenceUndoesItStepByStep) {
     node->setPosition(0, 0);
-    Action* there = Sequence::create({MoveBy::create(0.5, {100, 0}), MoveBy::create(0.5, {0, 50}), Hide::create()});
+    Action* there =
+        Sequence::create({MoveBy::create(0.5, {100, 0}), MoveBy::create(0.5, {0, 50}), Hide::create()});
     Action* back = there->reverse();
     EXPECT_DOUBLE_EQ(back->duration(), 1.0);
     node->runAction(Sequence::create({there, DelayTime::create(0.1), back}));
@@ -234,7 +242,8 @@ TEST_F(ActionsTest, AnimateShowsFrameByElapsedTimeAndReversesFrames) {
     EXPECT_DOUBLE_EQ(anim->duration(), 4 * double(0.1f) * 2);
     s->runAction(Animate::create(anim.get()));
     EXPECT_EQ(cellX(), 0);  // the first frame shows as soon as it starts
-    const std::pair<int, float> expected[] = {{5, 0}, {6, 10}, {12, 20}, {18, 30}, {24, 0}, {30, 10}, {42, 30}, {48, 30}};
+    const std::pair<int, float> expected[] = {{5, 0},  {6, 10},  {12, 20}, {18, 30},
+                                              {24, 0}, {30, 10}, {42, 30}, {48, 30}};
     int at = 0;
     for (auto [frame, x] : expected) {
         frames(frame - at);
@@ -275,7 +284,7 @@ TEST_F(ActionsTest, TagsFindAndStopSingleActions) {
     EXPECT_EQ(node->getActionByTag(7), nullptr);
     frames(30);
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);  // stopped half way
-    EXPECT_FLOAT_EQ(node->getRotation(), 60);    // the other ran to the end
+    EXPECT_FLOAT_EQ(node->getRotation(), 60);     // the other ran to the end
 
     node->runAction(MoveBy::create(1, {10, 0}));
     node->runAction(FadeOut::create(1));
@@ -288,8 +297,9 @@ TEST_F(ActionsTest, TagsFindAndStopSingleActions) {
 TEST_F(ActionsTest, CallbacksMayStopOrStartActionsDuringTheUpdate) {
     int after = 0;
     // The call-back stops the sequence it belongs to: the steps after it never run.
-    node->runAction(Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { node->stopAllActions(); }),
-                                      CallFunc::create([&] { ++after; })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(0.1), CallFunc::create([&] { node->stopAllActions(); }),
+                          CallFunc::create([&] { ++after; })}));
     // A call-back that starts a new action: the new one first advances in the next frame.
     bool started = false;
     Node* other = Node::create();

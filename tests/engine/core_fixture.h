@@ -17,7 +17,7 @@ namespace coretest {
 constexpr double kFrame = 1.0 / 60.0;
 
 class RecordingRenderer : public engine::NullRenderer {
-public:
+  public:
     struct Fill {
         engine::Rect rect;
         engine::Color4B color;
@@ -40,7 +40,7 @@ public:
 };
 
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         sm().reset();
         sm().setRenderer(&renderer);
@@ -61,7 +61,8 @@ protected:
     }
     /// A solid texture that needs no file.
     static engine::Texture* texture(int w, int h, const char* path = "mem/solid.png") {
-        return engine::Texture::createWithPixels(path, w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255));
+        return engine::Texture::createWithPixels(path, w, h,
+                                                 std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 255));
     }
     static engine::Sprite* sprite(int w, int h) { return engine::Sprite::createWithTexture(texture(w, h)); }
 

@@ -17,9 +17,10 @@ int alive = 0;
 
 // A sprite that counts live instances, so a test can see exactly when it is freed.
 class Tracked : public Sprite {
-public:
+  public:
     static Tracked* create(Texture* t) {
-        return makeAutoreleased<Tracked>([&](Tracked* s) { return s->initWith(t, "", Rect(0, 0, 8, 8), false); });
+        return makeAutoreleased<Tracked>(
+            [&](Tracked* s) { return s->initWith(t, "", Rect(0, 0, 8, 8), false); });
     }
     Tracked() { ++alive; }
     ~Tracked() override { --alive; }
@@ -29,7 +30,7 @@ public:
 // A node that builds sprites of its own (a child and one placed in the scene beside it) and removes
 // them and itself from a call-back, then still touches its members.
 class Popper : public Node {
-public:
+  public:
     static Popper* create(Scene* scene, Texture* t) {
         return makeAutoreleased<Popper>([&](Popper* p) {
             p->child_ = Tracked::create(t);
@@ -56,7 +57,7 @@ public:
 };
 
 class LifetimeTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         alive = 0;
@@ -89,7 +90,8 @@ TEST_F(LifetimeTest, RemoveSelfEndsTheSequenceAndFreesTheNodeAtFrameEnd) {
     Tracked* t = Tracked::create(texture(4, 4));
     scene->addChild(t);
     bool after = false;
-    t->runAction(Sequence::create({DelayTime::create(0.05), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
+    t->runAction(Sequence::create(
+        {DelayTime::create(0.05), RemoveSelf::create(), CallFunc::create([&] { after = true; })}));
     frames(3);
     EXPECT_EQ(alive, 0);
     EXPECT_FALSE(after);

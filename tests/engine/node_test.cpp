@@ -74,11 +74,11 @@ TEST_F(NodeTest, ChildrenDrawByZThenInsertionWithNegativeZBeforeTheParent) {
     Scene* scene = startScene();
     Sprite* parent = sprite(10, 10);
     scene->addChild(parent);
-    Sprite* a = sprite(1, 1);   // z 2
-    Sprite* b = sprite(1, 1);   // z -1
-    Sprite* c = sprite(1, 1);   // z 0
-    Sprite* d = sprite(1, 1);   // z 0, after c
-    Sprite* e = sprite(1, 1);   // z -1, after b
+    Sprite* a = sprite(1, 1);  // z 2
+    Sprite* b = sprite(1, 1);  // z -1
+    Sprite* c = sprite(1, 1);  // z 0
+    Sprite* d = sprite(1, 1);  // z 0, after c
+    Sprite* e = sprite(1, 1);  // z -1, after b
     parent->addChild(a, 2);
     parent->addChild(b, -1);
     parent->addChild(c);

@@ -19,7 +19,7 @@ int scenesAlive = 0;
 // A screen as the game builds them: set-up in create, a sprite, a per-frame counter, a moving node
 // and a touch listener over the whole scene.
 class Screen : public Scene {
-public:
+  public:
     static Screen* create() {
         return makeAutoreleased<Screen>([](Screen* s) { return s->init(); });
     }
@@ -27,7 +27,8 @@ public:
     ~Screen() override { --scenesAlive; }
     bool init() override {
         if (!Scene::init()) return false;
-        picture = Sprite::createWithTexture(Texture::createWithPixels("mem/p.png", 2, 2, std::vector<uint8_t>(16)));
+        picture =
+            Sprite::createWithTexture(Texture::createWithPixels("mem/p.png", 2, 2, std::vector<uint8_t>(16)));
         addChild(picture);
         mover = Node::create();
         addChild(mover);
@@ -54,7 +55,7 @@ public:
 };
 
 class SceneStackTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         scenesAlive = 0;
@@ -145,6 +146,7 @@ TEST_F(SceneStackTest, ChangesAskedDuringAFrameApplyAtTheNextInOrder) {
 
 TEST_F(SceneStackTest, FadeReplaceTakesNoTouchUntilItEndsAndShowsTheBuiltSceneFromBlack) {
     Screen* oldScene = Screen::create();
+    Ptr<Screen> keepOld(oldScene);  // read after the manager lets go of it
     sm().runWithScene(oldScene);
     frames(1);
     Screen* next = Screen::create();
@@ -190,7 +192,7 @@ TEST_F(SceneStackTest, FadeReplaceTakesNoTouchUntilItEndsAndShowsTheBuiltSceneFr
     EXPECT_EQ(black[14], 255);  // black at the middle
     EXPECT_EQ(black[30], -1);   // no veil once done
     EXPECT_EQ(oldScene->exits, 1);
-    EXPECT_EQ(scenesAlive, 1);
+    EXPECT_EQ(oldScene->referenceCount(), 1u);  // only ours is left
 }
 
 TEST_F(SceneStackTest, StoppedLoopFreezesEverythingAndResumesWithoutCatchUp) {
@@ -233,7 +235,7 @@ TEST_F(SceneStackTest, MainThreadTasksFromOtherThreadsAllRunOnTheNextFrame) {
 }
 
 class Veil : public Overlay {
-public:
+  public:
     void update(float) override { ++updates; }
     void draw(Renderer& r) override { r.fillRect({0, 0, 10, 10}, {1, 2, 3, 4}); }
     bool onTouch(int phase, Vec2 p) override {
@@ -257,7 +259,8 @@ TEST_F(SceneStackTest, OverlaysUpdateDrawOverTheSceneAndSeeTouchesFirst) {
     ASSERT_EQ(renderer.fills.size(), 1u);
     EXPECT_EQ(renderer.fills[0].color.a, 4);
     tap({50, 60});
-    EXPECT_EQ(veil.phases, (std::vector<int>{int(EventDispatcher::Phase::Began), int(EventDispatcher::Phase::Ended)}));
+    EXPECT_EQ(veil.phases,
+              (std::vector<int>{int(EventDispatcher::Phase::Began), int(EventDispatcher::Phase::Ended)}));
     EXPECT_EQ(veil.last, Vec2(50, 60));
     EXPECT_EQ(a->touches, 0);
     veil.take = false;

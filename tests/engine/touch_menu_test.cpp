@@ -12,7 +12,7 @@ using coretest::CoreTest;
 namespace {
 
 class TouchMenuTest : public CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         scene = startScene();
@@ -144,8 +144,8 @@ TEST_F(TouchMenuTest, ListenersAreOfferedTouchesFrontToBackByDrawingOrder) {
     Node* parent = Node::create();
     Node* under = Node::create();  // negative z: drawn before its parent
     scene->addChild(front, 5);
-    scene->addChild(back, 1);      // added later but lower z
-    scene->addChild(parent, 1);    // same z as back, added after it: in front of it
+    scene->addChild(back, 1);    // added later but lower z
+    scene->addChild(parent, 1);  // same z as back, added after it: in front of it
     parent->addChild(under, -1);
     // Registered in an order unrelated to drawing, and asked before any frame drew these nodes.
     listen(under, 'u', false, false);
@@ -205,7 +205,8 @@ TEST_F(TouchMenuTest, OnlyTheTakerGetsTheRestOfItsTouch) {
     press({10, 5});
     move({20, 5});
     release({30, 5});
-    EXPECT_EQ(log, (std::vector<std::string>{"a began 10", "b began 10", "b moved from 10", "b ended, started 10"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a began 10", "b began 10", "b moved from 10",
+                                             "b ended, started 10"}));
 }
 
 TEST_F(TouchMenuTest, ItemBoxIsClosedAndFollowsTheMenuTransform) {
