@@ -37,7 +37,7 @@ Rgba duckBody(int colour) {
 }
 
 Rgba duckMark(int colour) {
-    static const uint32_t c[5] = {0xe88a00, 0xffe3e3, 0x1b4f9c, 0x1f7a33, 0x7d6bc2};
+    static const uint32_t c[5] = {0xd96a00, 0xffe3e3, 0x1b4f9c, 0x1f7a33, 0x7d6bc2};
     return hex(c[(colour % 5 + 5) % 5]);
 }
 
@@ -224,10 +224,19 @@ void cloverPath(cairo_t* cr, double cx, double cy, double s) {
 }
 
 void moonPath(cairo_t* cr, double cx, double cy, double s) {
-    double r = 0.45 * s;
+    // A crescent: the outer circle less an offset circle, traced between their two crossings.
+    double R = 0.46 * s, r = 0.38 * s, dx = 0.3 * s, dy = -0.14 * s;
+    double d = std::hypot(dx, dy);
+    double a = (R * R - r * r + d * d) / (2 * d);
+    double hh = std::sqrt(std::max(0.0, R * R - a * a));
+    double bx = dx * a / d, by = dy * a / d;
+    double p1x = bx - hh * dy / d, p1y = by + hh * dx / d;
+    double p2x = bx + hh * dy / d, p2y = by - hh * dx / d;
+    double o1 = std::atan2(p1y, p1x), o2 = std::atan2(p2y, p2x);
+    double i1 = std::atan2(p1y - dy, p1x - dx), i2 = std::atan2(p2y - dy, p2x - dx);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, r, 0.5 * M_PI - 1.2, 1.5 * M_PI + 1.2);  // outer edge, left side
-    cairo_arc_negative(cr, cx + 0.32 * s, cy - 0.05 * s, r * 0.85, 1.5 * M_PI + 0.55, 0.5 * M_PI - 0.55);
+    cairo_arc(cr, cx, cy, R, o1, o2 < o1 ? o2 + 2 * M_PI : o2);
+    cairo_arc_negative(cr, cx + dx, cy + dy, r, i2, i1 > i2 ? i1 - 2 * M_PI : i1);
     cairo_close_path(cr);
 }
 

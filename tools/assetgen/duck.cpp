@@ -34,9 +34,9 @@ void silhouette(cairo_t* cr, const DuckPose& p) {
     ellipse(cr, 0, -20, 25, 19);
     // Tail: a rounded point at the back.
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, -18, -30);
-    cairo_curve_to(cr, -26, -34, -30, -40, -29, -45);
-    cairo_curve_to(cr, -22, -40, -16, -38, -12, -34);
+    cairo_move_to(cr, -19, -29);
+    cairo_curve_to(cr, -24, -32, -27, -36, -28, -41);
+    cairo_curve_to(cr, -22, -39, -17, -37, -13, -34);
     cairo_close_path(cr);
     cairo_save(cr);
     headTransform(cr, p);
@@ -109,6 +109,13 @@ void duckBodyParts(cairo_t* cr, int colour, const DuckPose& p) {
     Rgba body = duckBody(colour);
     // Outline first, as one silhouette, then the fill over it: no seam between head and body.
     silhouette(cr, p);
+    if (p.glow > 0) {
+        // A bright rim around the selected duck, outside its ink outline.
+        cairo_set_line_width(cr, 4.4 + 5 * p.glow);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        setColor(cr, hex(0xfff6a0));
+        cairo_stroke_preserve(cr);
+    }
     cairo_set_line_width(cr, 4.4);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColor(cr, kInk);
@@ -122,20 +129,24 @@ void duckBodyParts(cairo_t* cr, int colour, const DuckPose& p) {
     cairo_fill(cr);
 
     // Marking on the chest: the colour's own symbol.
-    markPath(cr, colour, 11, -17, 14);
+    markPath(cr, colour, 12, -16, 16);
     setColor(cr, duckMark(colour));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.3);
     setColor(cr, kInk);
     cairo_stroke(cr);
 
-    // Wing, lifted around the shoulder.
+    // Wing: a teardrop from the shoulder back towards the tail; raising it turns it around the shoulder.
     cairo_save(cr);
-    cairo_translate(cr, -4, -28);
-    cairo_rotate(cr, -0.25 - 1.0 * p.wing);
-    ellipse(cr, -2, 6, 13, 8);
+    cairo_translate(cr, -5, -26);
+    cairo_rotate(cr, 0.95 * p.wing);
+    cairo_move_to(cr, 6, -3);
+    cairo_curve_to(cr, 1, -9, -12, -7, -19, 2);
+    cairo_curve_to(cr, -12, 9, 0, 12, 6, 6);
+    cairo_curve_to(cr, 8, 3, 8, -1, 6, -3);
+    cairo_close_path(cr);
     cairo_restore(cr);
-    setVerticalGradient(cr, -36, -10, body.scaled(0.95), body.scaled(0.78));
+    setVerticalGradient(cr, -40, -10, body.scaled(0.97), body.scaled(0.8));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.8);
     setColor(cr, kInk);
@@ -170,7 +181,7 @@ void drawDuck(cairo_t* cr, int colour, double cx, double baseY, double scale, co
     cairo_translate(cr, cx, baseY);
     cairo_scale(cr, scale, scale);
     if (p.glow > 0) {
-        setRadialGlow(cr, 0, -30, 36, hex(0xfff7b0, 0.85 * p.glow), hex(0xfff7b0, 0));
+        setRadialGlow(cr, 0, -30, 40, hex(0xfff7b0, 0.95 * p.glow), hex(0xffe070, 0));
         cairo_paint(cr);
     }
     cairo_translate(cr, 0, p.bob);
@@ -244,8 +255,8 @@ DuckPose animationPose(int colour, int frame) {
         double t = ease(double(frame - r.selFirst) / std::max(1, r.selLast - r.selFirst));
         p.glow = 0.75 + 0.25 * t;
         p.happy = true;
-        p.bob = -5 * t;
-        p.stretch = 0.07 * t - 0.04 * (1 - t);
+        p.bob = -3.5 * t;
+        p.stretch = 0.04 * t - 0.04 * (1 - t);
         p.wing = 0.7 * t;
         p.beakOpen = 0.6 * t;
         return p;
@@ -254,7 +265,8 @@ DuckPose animationPose(int colour, int frame) {
 }
 
 void drawAnimationFrame(cairo_t* cr, int colour, int frame) {
-    drawDuck(cr, colour, 32, 68, 1.0, animationPose(colour, frame));
+    // A little under full size, so the selected bounce and its rim stay inside the 64 x 72 frame.
+    drawDuck(cr, colour, 32, 69, 0.92, animationPose(colour, frame));
 }
 
 void drawFallFrame(cairo_t* cr, int colour, int frame) {
@@ -269,12 +281,18 @@ void drawFallFrame(cairo_t* cr, int colour, int frame) {
 
 void drawSkillFrame(cairo_t* cr, int colour, int frame, bool strong) {
     double t = ease(frame / 7.0);
-    Rgba aura = strong ? hex(0xffb300) : duckBody(colour).mix(kWhite, colour == 4 ? 0.0 : 0.3);
-    if (colour == 4) aura = hex(0xb9a7ff);
+    // A warm white aura with the colour's tint; the treble yellow burns orange.
+    Rgba aura = strong ? hex(0xffa000) : hex(0xfff4c0).mix(duckBody(colour), colour == 4 ? 0.0 : 0.35);
+    if (colour == 4) aura = hex(0xd2c4ff);
     // Aura ring behind the duck, growing and brightening over the loop.
-    double r = 28 + 6 * t;
-    setRadialGlow(cr, 32, 40, r, aura.alpha(strong ? 1.0 : 0.9), aura.alpha(0));
+    double r = 30 + 6 * t;
+    setRadialGlow(cr, 32, 40, r, aura.alpha(1.0), aura.alpha(0));
     cairo_paint(cr);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 32, 42, 24 + 5 * t, 0, 2 * M_PI);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, aura.mix(kWhite, 0.5).alpha(0.9 - 0.4 * t));
+    cairo_stroke(cr);
     DuckPose p;
     p.happy = true;
     p.wing = 0.5 + 0.5 * t;

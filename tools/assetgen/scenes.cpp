@@ -618,32 +618,26 @@ void mapBg(cairo_t* cr, const Cell& c) {
     cairo_set_line_width(cr, 5);
     setColor(cr, kInk);
     cairo_stroke(cr);
-    // Plaques under each map's pass count.
-    static const double holders[5][2] = {{192, 262}, {514, 274}, {300, 506}, {158, 650}, {506, 690}};
-    for (const auto& h : holders) {
-        roundedRect(cr, pl.px(h[0] - 40), pl.py(h[1] + 16), 80, 32, 16);
-        setColor(cr, hex(0x1a1240, 0.55));
-        cairo_fill(cr);
-    }
 }
 
 void mapIsland(cairo_t* cr, const Cell& c) {
     int map = c.param / 10, state = c.param % 10;  // 0 open, 1 pressed, 2 locked
     bool locked = state == 2, pressed = state == 1;
     double dy = pressed ? 4 : 0;
-    double cx = c.w / 2, cy = 118 + dy, rx = 136, ry = 96;
-    // The island keeps to the top 235 pixels: the pass count is drawn below, under this picture.
+    // The maps stand 160 to 230 points apart, so each island keeps to the middle of its cell; the
+    // bottom stays clear for the pass count drawn under the button.
+    double cx = c.w / 2, cy = 112 + dy, rx = 112, ry = 78;
     cairo_push_group(cr);
-    ellipsePath(cr, cx, cy + 14, rx + 4, ry + 6);
+    ellipsePath(cr, cx, cy + 12, rx + 4, ry + 5);
     setColor(cr, hex(0xd7f6ff, 0.4));
     cairo_fill(cr);
-    ellipsePath(cr, cx, cy + 8, rx, ry);
+    ellipsePath(cr, cx, cy + 6, rx, ry);
     setVerticalGradient(cr, cy - ry, cy + ry, hex(0xffe6a8), hex(0xe8b86a));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 5);
     setColor(cr, kInk);
     cairo_stroke(cr);
-    ellipsePath(cr, cx, cy - 4, rx - 18, ry - 20);
+    ellipsePath(cr, cx, cy - 4, rx - 16, ry - 18);
     static const uint32_t grass[5][2] = {
         {0x9be36a, 0x4caf50}, {0x8fe3b0, 0x36a36e}, {0xffc38a, 0xe5793f}, {0xb6e66a, 0x5c9e3a}, {0xb9c6ff, 0x6a6fd0}};
     setVerticalGradient(cr, cy - ry, cy + ry, hex(grass[map - 1][0]), hex(grass[map - 1][1]));
@@ -651,24 +645,25 @@ void mapIsland(cairo_t* cr, const Cell& c) {
     cairo_set_line_width(cr, 3);
     setColor(cr, kInk);
     cairo_stroke(cr);
-    // Landmark of each map.
+    // Landmark of each map, on the left of the island.
+    double lx = cx - 44, ly = cy + 6;
     switch (map) {
         case 1:
-            for (int i = 0; i < 5; ++i) reed(cr, cx - 70 + i * 12, cy + 10, 70 + 8 * (i % 2), 6);
+            for (int i = 0; i < 4; ++i) reed(cr, lx - 20 + i * 12, ly + 8, 56 + 8 * (i % 2), 5);
             break;
         case 2:
-            lilyPad(cr, cx - 60, cy + 6, 24, true);
-            lilyPad(cr, cx - 10, cy + 20, 18, true);
+            lilyPad(cr, lx - 6, ly, 22, true);
+            lilyPad(cr, lx + 30, ly + 22, 14, true);
             break;
         case 3:
-            roundedRect(cr, cx - 90, cy - 10, 80, 14, 5);
+            roundedRect(cr, lx - 40, ly - 14, 74, 13, 5);
             setColor(cr, hex(0xa06a3f));
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 3);
             setColor(cr, kInk);
             cairo_stroke(cr);
             for (int i = 0; i < 3; ++i) {
-                cairo_rectangle(cr, cx - 86 + i * 30, cy - 2, 8, 26);
+                cairo_rectangle(cr, lx - 36 + i * 28, ly - 5, 8, 24);
                 setColor(cr, hex(0x7a4a2a));
                 cairo_fill_preserve(cr);
                 setColor(cr, kInk);
@@ -676,24 +671,24 @@ void mapIsland(cairo_t* cr, const Cell& c) {
             }
             break;
         case 4:
-            cairo_rectangle(cr, cx - 60, cy - 20, 14, 40);
+            roundedRect(cr, lx - 6, ly - 24, 12, 40, 3);
             setColor(cr, hex(0x7a4a2a));
             cairo_fill(cr);
             for (int i = 0; i < 6; ++i) {
-                cairo_move_to(cr, cx - 53, cy - 50);
-                cairo_curve_to(cr, cx - 80 + i * 10, cy - 60, cx - 90 + i * 12, cy - 20, cx - 84 + i * 12, cy + 10);
-                cairo_set_line_width(cr, 6);
+                cairo_move_to(cr, lx, ly - 46);
+                cairo_curve_to(cr, lx - 24 + i * 9, ly - 56, lx - 32 + i * 11, ly - 20, lx - 28 + i * 11, ly + 6);
+                cairo_set_line_width(cr, 5);
                 setColor(cr, hex(0x6fcf5a));
                 cairo_stroke(cr);
             }
             break;
         default:
             cairo_new_sub_path(cr);
-            cairo_arc(cr, cx - 60, cy - 40, 22, 0, 2 * M_PI);
+            cairo_arc(cr, lx, ly - 36, 18, 0, 2 * M_PI);
             setColor(cr, hex(0xfff6c8));
             cairo_fill(cr);
             for (int i = 0; i < 4; ++i) {
-                roundedRect(cr, cx - 100 + i * 14, cy - 20, 9, 46, 4);
+                roundedRect(cr, lx - 30 + i * 14, ly - 16, 9, 40, 4);
                 setColor(cr, hex(0xd7f6ff, 0.9));
                 cairo_fill(cr);
             }
@@ -703,34 +698,37 @@ void mapIsland(cairo_t* cr, const Cell& c) {
     if (!locked) {
         DuckPose p;
         p.happy = pressed;
-        drawDuck(cr, (map + 1) % 5, cx + 62, cy + 18, 1.15, p);
+        drawDuck(cr, (map + 1) % 5, cx + 48, cy + 30, 1.0, p);
     }
     // Number badge and name ribbon.
     cairo_new_sub_path(cr);
-    cairo_arc(cr, cx - 96, cy - 64, 30, 0, 2 * M_PI);
-    setVerticalGradient(cr, cy - 94, cy - 34, toneLight(map % 6), toneDark(map % 6));
+    cairo_arc(cr, cx - 92, cy - 52, 27, 0, 2 * M_PI);
+    setVerticalGradient(cr, cy - 79, cy - 25, toneLight(map % 6), toneDark(map % 6));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 4);
     setColor(cr, kInk);
     cairo_stroke(cr);
-    TextStyle st = titleStyle(36);
-    drawText(cr, std::to_string(map), cx - 126, cy - 94, 60, 60, st);
-    slab(cr, cx - 118, cy + 66, 236, 50, 25, toneLight(map % 6), toneDark(map % 6), 4, false);
-    st = titleStyle(26);
-    drawText(cr, c.text, cx - 110, cy + 68, 220, 44, st);
+    TextStyle st = titleStyle(32);
+    drawText(cr, std::to_string(map), cx - 119, cy - 79, 54, 54, st);
+    slab(cr, cx - 106, cy + 64, 212, 46, 23, toneLight(map % 6), toneDark(map % 6), 4, false);
+    st = titleStyle(24);
+    drawText(cr, c.text, cx - 98, cy + 66, 196, 40, st);
+    if (locked) drawPictogram(cr, "lock", cx + 40, cy - 2, 80);
+    cairo_pattern_t* island = cairo_pop_group(cr);
+    cairo_set_source(cr, island);
+    cairo_paint(cr);
     if (locked) {
-        // Grey it down and put a lock over it.
+        // Grey the island down (blend modes masked by the island itself, so the ground stays clear),
+        // then put the lock back on top in colour.
         cairo_set_operator(cr, CAIRO_OPERATOR_HSL_SATURATION);
         setColor(cr, hex(0x808080));
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-        setColor(cr, hex(0x2a1f4d, 0.35));
-        cairo_paint(cr);
+        cairo_mask(cr, island);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        drawPictogram(cr, "lock", cx + 40, cy - 6, 90);
+        setColor(cr, hex(0x2a1f4d, 0.3));
+        cairo_mask(cr, island);
+        drawPictogram(cr, "lock", cx + 40, cy - 2, 80);
     }
-    cairo_pop_group_to_source(cr);
-    cairo_paint(cr);
+    cairo_pattern_destroy(island);
 }
 
 void mapPath(cairo_t* cr, const Cell& c) {
@@ -790,17 +788,16 @@ void levelButton(cairo_t* cr, const Cell& c) {
         cairo_fill(cr);
     }
     // A lily pad with its notch, the number sits in the middle.
-    cairo_move_to(cr, cx, cy);
-    cairo_arc(cr, cx, cy, r, -M_PI / 2 + 0.28, 1.5 * M_PI - 0.28);
+    cairo_move_to(cr, cx, cy - r * 0.55);
+    cairo_arc(cr, cx, cy, r, -M_PI / 2 + 0.16, 1.5 * M_PI - 0.16);
     cairo_close_path(cr);
     setVerticalGradient(cr, cy - r, cy + r, light, dark);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 4.5);
     setColor(cr, kInk);
     cairo_stroke(cr);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy + 4, 30, 0, 2 * M_PI);
-    setColor(cr, hex(0xffffff, 0.35));
+    ellipsePath(cr, cx - 14, cy - 26, 22, 10);
+    setColor(cr, hex(0xffffff, 0.4));
     cairo_fill(cr);
     if (gold) {
         // Coins around a gold level.
@@ -1411,7 +1408,7 @@ const std::map<std::string, Painter>& painters() {
         {"map_path", mapPath},
         {"lock_panel",
          [](cairo_t* cr, const Cell& c) {
-             popupPanel(cr, c, c.text, "Pass level 19 of the map before it to open this one.", 4);
+             popupPanel(cr, c, c.text, "Pass level 19 of the previous map to open this one.", 4);
          }},
         {"level_board", levelBoard},
         {"level_button", levelButton},

@@ -421,7 +421,7 @@ struct GlyphStyle {
 
 const std::map<std::string, GlyphStyle>& glyphStyles() {
     static const std::map<std::string, GlyphStyle> m = {
-        {"mission", {0x2a1f4d, 0x2a1f4d, 0xffffff, 0.13, "Quicksand"}},
+        {"mission", {0xffffff, 0xfff0c8, 0x2a1f4d, 0.12, "Comfortaa"}},
         {"combo_big", {0xfff27a, 0xff8c1a, 0x2a1f4d, 0.11, "Comfortaa"}},
         {"combo_small", {0xffffff, 0xffe070, 0x2a1f4d, 0.12, "Comfortaa"}},
         {"score", {0xffffff, 0xfff0a8, 0x2a1f4d, 0.11, "Comfortaa"}},
@@ -430,7 +430,7 @@ const std::map<std::string, GlyphStyle>& glyphStyles() {
         {"bonus", {0xfff27a, 0xffa21a, 0x2a1f4d, 0.11, "Comfortaa"}},
         {"hint", {0xffffff, 0xb9fff0, 0x2a1f4d, 0.12, "Comfortaa"}},
         {"home", {0xffffff, 0xffe9c2, 0x2a1f4d, 0.12, "Comfortaa"}},
-        {"map_small", {0xffffff, 0xfff0c0, 0x2a1f4d, 0.16, "Comfortaa"}},
+        {"map_small", {0xffffff, 0xfff0c0, 0x2a1f4d, 0.1, "Comfortaa"}},
         {"total", {0xffffff, 0xdcd2ff, 0x2a1f4d, 0.12, "Comfortaa"}},
         {"money", {0xfff27a, 0xffb21a, 0x2a1f4d, 0.12, "Comfortaa"}},
         {"level_open", {0xffffff, 0xd9f6ff, 0x1f6fb0, 0.14, "Comfortaa"}},
@@ -464,10 +464,12 @@ bool paintGlyph(cairo_t* cr, const Cell& c) {
     st.fill = hex(g.top);
     st.fillBottom = hex(g.bottom);
     st.outline = hex(g.outline);
-    st.outlineWidth = std::max(1.5, c.h * g.outlineFrac);
+    st.outlineWidth = std::max(c.h < 24 ? 1.2 : 1.5, c.h * g.outlineFrac);
     st.size = c.h * 1.05;
-    // Glyphs stay 2 pixels inside their cell: one atlas places a cell 2 pixels over its neighbour.
-    drawText(cr, ch, 2, 1, c.w - 4, c.h - 2, st);
+    // Large glyphs stay 2 pixels inside their cell (one atlas places its 9 two pixels over the 8);
+    // small ones use the whole cell to stay legible.
+    double inset = c.w >= 40 ? 2 : 0;
+    drawText(cr, ch, inset - (inset ? 0 : 1), 0, c.w - 2 * inset + (inset ? 0 : 2), c.h, st);
     return true;
 }
 
