@@ -1,21 +1,185 @@
-// Home menu and item panel of the gameplay scene (placeholder bodies until built).
+// The in-game home menu (leave the level, settings, item shop, the level's missions) and the item
+// panel, where the recolour item is armed with a colour before a duck is tapped.
 #include "FizzwingScene.h"
+#include "board/DuckNode.h"
+#include "engine/actions/actions.h"
+#include "engine/director/scene_manager.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/platform.h"
+#include "scenes/FizzwingShopScene.h"
+#include "scenes/ProgressUi.h"
+#include "scenes/SelectMapScene.h"
+#include "scenes/SystemSettingScene.h"
+#include "state/GameConfig.h"
 
-void FizzwingScene::InitHomeUI() {}
-void FizzwingScene::menuCallbackHomeMenu() {}
-void FizzwingScene::menuCallbackSelectHideHomeUI() {}
-void FizzwingScene::menuCallbackShowSelectLevePopUI() {}
-void FizzwingScene::menuCallbackHideSelectLevePopUI() {}
-void FizzwingScene::menuCallbackSelectMapHomeUI() {}
-void FizzwingScene::menuCallbackSelectSettingHomeUI() {}
-void FizzwingScene::menuCallbackSelectShopHomeUI() {}
-void FizzwingScene::menuCallbackSelectShowDuckUI() {}
-void FizzwingScene::menuCallbackSelectGreenDuck() {}
-void FizzwingScene::menuCallbackSelectBlueDuck() {}
-void FizzwingScene::menuCallbackSelectYellowDuck() {}
-void FizzwingScene::menuCallbackSelectWhiteDuck() {}
-void FizzwingScene::menuCallbackSelectRedDuck() {}
-void FizzwingScene::menuCallbackSelectHideDuckUI() {}
-void FizzwingScene::EnableHomeUITouch() {}
-void FizzwingScene::menuCallbackShowFizzwingShop() {}
-void FizzwingScene::UpdateHomeButton() {}
+namespace {
+
+constexpr const char* kHome = "image/home.png";
+// The item panel rests over the top bar when open and just above the screen when closed.
+constexpr engine::Vec2 kPanelOpen{320, 1048};
+constexpr engine::Vec2 kPanelClosed{320, 1224};
+constexpr double kPanelSlide = 0.25;  // seconds
+
+void playEffect(const char* path) { engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+
+void pushOver(engine::Scene* scene) {
+    if (scene) engine::SceneManager::instance().pushScene(scene);
+}
+
+/// Index into colourButtons (green, blue, yellow, white, red from the left) of a duck colour.
+int buttonOfColour(int colour) {
+    static constexpr int kButton[5] = {2, 4, 1, 0, 3};
+    return colour >= 0 && colour < 5 ? kButton[colour] : -1;
+}
+
+}  // namespace
+
+void FizzwingScene::InitHomeUI() {
+    using progressui::addButton;
+    GameConfig& cfg = GameConfig::getSingleton();
+
+    homeMenu = engine::Sprite::create("image/home_bg.png");
+    homeMenu->setPosition(320, 568);
+    addChild(homeMenu, 20000000);
+    addButton(homeMenu, kHome, {0, 320, 92, 92}, {92, 320, 92, 92}, {618, 960}, 1,
+              [this](engine::MenuItem*) { menuCallbackSelectHideHomeUI(); });
+    addButton(homeMenu, kHome, {0, 0, 294, 80}, {0, 80, 294, 80}, {384, 368}, 1,
+              [this](engine::MenuItem*) { menuCallbackShowSelectLevePopUI(); });
+    addButton(homeMenu, kHome, {294, 0, 294, 80}, {294, 80, 294, 80}, {384, 596}, 1,
+              [this](engine::MenuItem*) { menuCallbackSelectShopHomeUI(); });
+    addButton(homeMenu, kHome, {294, 160, 294, 80}, {294, 240, 294, 80}, {384, 482}, 1,
+              [this](engine::MenuItem*) { menuCallbackSelectSettingHomeUI(); });
+
+    BuildMissionRows();
+
+    levelNumberHolder = progressui::addSprite(homeMenu, "image/num_background.png", {0, 0, 200, 60}, {564, 922}, 0);
+    addMissionBigLevelNumberText(cfg.currLevel);
+    const engine::Rect mapNames[5] = {
+        {0, 564, 268, 52}, {268, 564, 268, 52}, {0, 616, 268, 52}, {268, 616, 268, 52}, {0, 668, 268, 52}};
+    for (int i = 0; i < 5; ++i) {
+        mapNameStrips[i] = progressui::addSprite(homeMenu, kHome, mapNames[i], {284, 922}, 0);
+        mapNameStrips[i]->setVisible(false);
+    }
+    if (cfg.currBigLevel >= 1 && cfg.currBigLevel <= 5) mapNameStrips[cfg.currBigLevel - 1]->setVisible(true);
+    homeMenu->setVisible(false);
+
+    // The menu is drawn over the board: a tap that hits none of its buttons must not select or pop
+    // the ducks beneath. The guard is ranked in front of the scene's own handler (a child at z 0)
+    // and behind every button, and takes and swallows a touch only while the menu is shown.
+    boardTouchGuard = engine::Node::create();
+    addChild(boardTouchGuard, 0);
+    engine::TouchListener* guard = engine::TouchListener::create();
+    guard->setSwallowTouches(true);
+    guard->onTouchBegan = [this](engine::Touch*, engine::TouchEvent*) { return IsHomeMenuShown(); };
+    engine::EventDispatcher::instance().addListenerWithSceneGraphPriority(guard, boardTouchGuard);
+}
+
+bool FizzwingScene::IsHomeMenuShown() const {
+    return (homeMenu && homeMenu->isVisible()) || (homePopup && homePopup->isVisible());
+}
+
+void FizzwingScene::menuCallbackHomeMenu() {
+    if (itemPanelOpen) return;
+    playEffect("sounds/click1.mp3");
+    if (homeMenu) homeMenu->setVisible(true);
+}
+
+void FizzwingScene::menuCallbackSelectHideHomeUI() {
+    playEffect("sounds/mainclick.mp3");
+    if (homeMenu) homeMenu->setVisible(false);
+    if (homePopup) homePopup->setVisible(false);
+    ShowBannarAd();
+}
+
+void FizzwingScene::menuCallbackShowSelectLevePopUI() {
+    playEffect("sounds/mainclick.mp3");
+    if (homePopup) homePopup->setVisible(true);
+}
+
+void FizzwingScene::menuCallbackHideSelectLevePopUI() {
+    playEffect("sounds/mainclick.mp3");
+    if (homePopup) homePopup->setVisible(false);
+}
+
+void FizzwingScene::menuCallbackSelectMapHomeUI() {
+    playEffect("sounds/mainclick.mp3");
+    // The round in progress is dropped: only the continue flag is written.
+    GameConfig::getSingleton().setContinue(false);
+    if (engine::Scene* map = SelectMapScene::createScene()) engine::SceneManager::instance().replaceScene(map);
+}
+
+void FizzwingScene::menuCallbackSelectSettingHomeUI() {
+    playEffect("sounds/mainclick.mp3");
+    pushOver(SystemSettingScene::createScene());
+}
+
+void FizzwingScene::menuCallbackSelectShopHomeUI() {
+    playEffect("sounds/mainclick.mp3");
+    pushOver(FizzwingShopScene::createScene());
+}
+
+void FizzwingScene::menuCallbackSelectShowDuckUI() {
+    if (GameConfig::getSingleton().fizzwingCount < 1) {
+        pushOver(FizzwingShopScene::createScene());
+        return;
+    }
+    if (itemPanelOpen) return;
+    playEffect("sounds/click1.mp3");
+    itemPanelOpen = true;
+    ClearAllSelection();
+    itemColour = -1;
+    for (engine::MenuItem* button : colourButtons)
+        if (button) button->unselected();
+    if (itemPanel) {
+        // Reopened while still sliding up: the closing's end must not hide the open panel.
+        itemPanel->stopAllActions();
+        itemPanel->setVisible(true);
+        itemPanel->runAction(engine::MoveTo::create(kPanelSlide, kPanelOpen));
+    }
+    if (itemText1) itemText1->setVisible(true);
+    if (itemText2) itemText2->setVisible(false);
+}
+
+namespace {
+void pickColour(FizzwingScene& scene, int colour) {
+    playEffect("sounds/change_tap.mp3");
+    scene.itemColour = colour;
+    const int picked = buttonOfColour(colour);
+    for (int i = 0; i < 5; ++i)
+        if (engine::MenuItem* button = scene.colourButtons[i]) i == picked ? button->selected() : button->unselected();
+    if (scene.itemText1) scene.itemText1->setVisible(false);
+    if (scene.itemText2) scene.itemText2->setVisible(true);
+}
+}  // namespace
+
+void FizzwingScene::menuCallbackSelectGreenDuck() { pickColour(*this, 3); }
+void FizzwingScene::menuCallbackSelectBlueDuck() { pickColour(*this, 2); }
+void FizzwingScene::menuCallbackSelectYellowDuck() { pickColour(*this, 0); }
+void FizzwingScene::menuCallbackSelectWhiteDuck() { pickColour(*this, 4); }
+void FizzwingScene::menuCallbackSelectRedDuck() { pickColour(*this, 1); }
+
+void FizzwingScene::menuCallbackSelectHideDuckUI() {
+    using namespace engine;
+    playEffect("sounds/click2.mp3");
+    itemPanelOpen = false;
+    ClearAllSelection();
+    itemColour = -1;
+    for (MenuItem* button : colourButtons)
+        if (button) button->unselected();
+    // The prompts stay as they are: the next opening resets them.
+    if (itemPanel) {
+        itemPanel->runAction(MoveTo::create(kPanelSlide, kPanelClosed));
+        itemPanel->runAction(
+            Sequence::create({DelayTime::create(kPanelSlide), CallFunc::create([this] { EnableHomeUITouch(); })}));
+    }
+}
+
+void FizzwingScene::EnableHomeUITouch() {
+    itemPanelOpen = false;
+    if (itemPanel) itemPanel->setVisible(false);
+}
+
+void FizzwingScene::menuCallbackShowFizzwingShop() {
+    playEffect("sounds/mainclick.mp3");
+    pushOver(FizzwingShopScene::createScene());
+}

@@ -14,6 +14,7 @@
 #include "engine/input/menu.h"
 #include "engine/input/touch.h"
 #include "engine/resources/particle_system.h"
+#include "gameplay/ScoringRules.h"
 #include "ui/Numerals.h"
 
 class b2World;
@@ -29,14 +30,7 @@ public:
     static constexpr int kWhiteSkillSprites = 6;
 
     /// A number display that counts towards a value a few units per tick (score up, bonus down).
-    struct RollingDisplay {
-        bool active = false;
-        int shown = 0;
-        int final = 0;  // score roll only
-        int step = 1;
-        float secondsPerTick = 0.f;
-        float timer = 0.f;
-    };
+    using RollingDisplay = scoring::RollingDisplay;
 
     // ---- creation, round set-up and teardown (FizzwingSetup.cpp) ----
     static engine::Scene* createScene();
@@ -110,6 +104,9 @@ public:
     void SetYellowSkillHide();
     void PlayWhiteSkillEffect();
     void SetWhiteSkillHide();
+    /// The group popup being shown takes a pending yellow or white skill: its bonus is added now, and
+    /// the returned call-back (null when none is pending) plays the skill's animation after the popup.
+    engine::Action* ApplyPendingScoreSkill();
 
     // ---- missions (FizzwingMissions.cpp) ----
     void InitMissionUI();
@@ -121,6 +118,12 @@ public:
     void CompleteMission(int k, bool showBar);
     /// The red-bomb tap's check for its red group (kind 1 missions).
     void CheckBombMissions(int colour, int groupCount);
+    /// After a praise text was counted: progress of kinds 15..17 redrawn, completions checked.
+    void CheckPraiseMissions();
+    /// The round target was reached: mission one completes on the last round of the level.
+    void CheckLevelMission();
+    /// The three mission rows of the home menu, from the complete flags and the level's tables.
+    void BuildMissionRows();
 
     // ---- home menu and item panel (FizzwingHomeUI.cpp) ----
     void InitHomeUI();
@@ -142,6 +145,8 @@ public:
     void menuCallbackShowFizzwingShop();
     /// Redraws the top bar's home button for missionsLeft (3 or more, 2, 1, 0).
     void UpdateHomeButton();
+    /// True while the home menu (with or without its pop-up) is shown over the board.
+    bool IsHomeMenuShown() const;
 
     // ---- digit placers and composers (one line each over ui/Numerals.h) ----
     using G = numerals::Glyphs;
@@ -156,7 +161,10 @@ public:
     static engine::Sprite* addComboNewBigNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_ComboNewBig, h, d, p); }
     static engine::Sprite* addComboNewNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_ComboNew, h, d, p); }
 
-    void addCurScoreNumber(int v) { numerals::compose(L::CurScore, scoreDisplay, v); }
+    void addCurScoreNumber(int v) {
+        scoreDisplayed = v;
+        numerals::compose(L::CurScore, scoreDisplay, v);
+    }
     void addCurLevelNumber(int v) { numerals::compose(L::CurLevel, roundDisplay, v); }
     void addCurRoleLevelNumber(int v) { numerals::compose(L::CurRoleLevel, roleLevelDisplay, v); }
     void addTargetScoreNumber(int v) { numerals::compose(L::TargetScore, targetDisplay, v); }
@@ -244,6 +252,7 @@ public:
     // Scoring displays and praise.
     RollingDisplay scoreRoll;
     RollingDisplay bonusRoll;
+    int scoreDisplayed = 0;  // the value last drawn into the score display
     int boomCount = 0, boomX = 0, boomY = 0;
     int boomOrder = 10000;
     int greatPops = 0;
@@ -297,6 +306,9 @@ public:
     engine::Sprite* missionNumberHolders[3] = {};    // index 0..2 for missions 1..3
     engine::Sprite* missionProgressHolders[3] = {};  // index 1, 2 (missions 2, 3)
     engine::Sprite* missionSlashes[3] = {};          // index 1, 2
+    // Sits in front of the board's touch handler and behind every button: takes the touches that
+    // would reach the ducks while the home menu is shown.
+    engine::Node* boardTouchGuard = nullptr;
 
     // Mission bar.
     engine::Sprite* missionBar = nullptr;

@@ -5,6 +5,7 @@
 #include "board/DuckNode.h"
 #include "engine/director/scene_manager.h"
 #include "gameplay/FizzwingScene.h"
+#include "gameplay/InspectMissions.h"
 #include "state/GameConfig.h"
 
 nlohmann::json inspect::board() {
@@ -20,7 +21,7 @@ nlohmann::json inspect::board() {
         grid.push_back(std::move(row));
     }
     const GameConfig* cfg = GameConfig::getSingletonPtr();
-    return {
+    nlohmann::json view = {
         {"grid", std::move(grid)},
         {"ducks", scene->ducks.size()},
         {"score", cfg ? cfg->curTotalScore : 0},
@@ -31,4 +32,6 @@ nlohmann::json inspect::board() {
         {"busy", scene->isBoardBusy()},
         {"ending", scene->roundEnding},
     };
+    view.update(inspectMissionsAndRolling());
+    return view;
 }
