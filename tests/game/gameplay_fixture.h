@@ -78,8 +78,12 @@ protected:
     }
 
     bool anyMoving() const {
-        for (DuckNode* d : scene()->ducks)
+        // Flags and positions: new targets are handed out a frame before the flags go up.
+        for (DuckNode* d : scene()->ducks) {
             if (d->movingVertically || d->movingHorizontally || d->hopping) return true;
+            const engine::Vec2 p = d->boardPosition();
+            if (p.x != float(d->targetX) || p.y != float(d->targetY)) return true;
+        }
         return false;
     }
 
