@@ -23,7 +23,9 @@ namespace engine {
 class Renderer;
 
 /// Something drawn over the scene and given first look at touches (a platform overlay such as a
-/// leaderboard screen or a placeholder ad). onTouch returns true to take the touch from the scene.
+/// leaderboard screen or a placeholder ad). onTouch returns true to take the touch from the scene;
+/// phase is an EventDispatcher::Phase value (0 began, 1 moved, 2 ended, 3 cancelled). During a fade
+/// replace no touch reaches overlays either.
 class Overlay {
 public:
     virtual ~Overlay() = default;
