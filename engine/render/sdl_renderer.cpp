@@ -1,0 +1,231 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/texture.h"
+#include "engine/director/render_view.h"
+
+namespace engine {
+
+// Shared by a renderer and the textures it uploaded: SDL frees a renderer's textures with it, so a
+// texture that outlives its renderer must not free its SDL texture again.
+struct SdlRenderer::Life {
+    SDL_Renderer* renderer = nullptr;
+    bool alive = true;
+};
+
+namespace {
+
+constexpr Size kDesign{640, 1136};
+constexpr int kMaxSurfaceSide = 16384;
+
+struct SdlTextureData : TextureBackendData {
+    std::shared_ptr<SdlRenderer::Life> life;
+    SDL_Texture* texture = nullptr;
+    ~SdlTextureData() override {
+        if (life && life->alive && texture) SDL_DestroyTexture(texture);
+    }
+};
+
+SDL_BlendMode sdlBlend(BlendMode m) {
+    return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer() = default;
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
+    if (!window) return nullptr;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
+    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) return nullptr;
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+    out->renderer_ = r;
+    out->window_ = window;
+    out->life_ = std::make_shared<Life>();
+    out->life_->renderer = r;
+    return out;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> out(new SdlRenderer());
+    out->renderer_ = r;
+    out->surface_ = s;
+    out->life_ = std::make_shared<Life>();
+    out->life_->renderer = r;
+    return out;
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (life_) life_->alive = false;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+Size SdlRenderer::outputSize() const {
+    int w = 0, h = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {float(w), float(h)};
+}
+
+void SdlRenderer::computeMapping() {
+    Size out = outputSize();
+    Size design = view_ ? view_->getDesignResolutionSize() : kDesign;
+    if (design.width <= 0 || design.height <= 0) design = kDesign;
+    designHeight_ = design.height;
+    if (view_ && view_->getFrameSize().width > 0 && view_->getFrameSize().height > 0) {
+        // The view's own mapping, stretched when the output's pixels differ from its frame.
+        Size frame = view_->getFrameSize();
+        Rect vp = view_->viewportInPixels();
+        float sx = out.width / frame.width, sy = out.height / frame.height;
+        viewport_ = Rect(vp.origin.x * sx, vp.origin.y * sy, vp.size.width * sx, vp.size.height * sy);
+        scale_ = std::min(viewport_.size.width / design.width, viewport_.size.height / design.height);
+    } else {
+        scale_ = std::min(out.width / design.width, out.height / design.height);
+        viewport_ = Rect((out.width - design.width * scale_) / 2, (out.height - design.height * scale_) / 2,
+                         design.width * scale_, design.height * scale_);
+    }
+    origin_ = viewport_.origin;
+}
+
+Vec2 SdlRenderer::toPixels(Vec2 d) const {
+    return {origin_.x + d.x * scale_, origin_.y + (designHeight_ - d.y) * scale_};
+}
+
+void SdlRenderer::beginFrame() {
+    if (!renderer_) return;
+    computeMapping();
+    batches_ = 0;
+    batchTexture_ = nullptr;
+    vertices_.clear();
+    indices_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    // Nothing spills into the bars of the show-all mapping.
+    SDL_Rect clip{int(std::lround(viewport_.origin.x)), int(std::lround(viewport_.origin.y)),
+                  int(std::lround(viewport_.size.width)), int(std::lround(viewport_.size.height))};
+    SDL_RenderSetClipRect(renderer_, &clip);
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Quad& q) {
+    // The texture object is shared by every sprite drawing it; the backend data is its own slot for
+    // the uploaded copy, so writing it through a const quad changes nothing the scene can see.
+    auto* tex = const_cast<Texture*>(q.texture);
+    if (auto* d = dynamic_cast<SdlTextureData*>(tex->backendData()); d && d->life == life_) return d->texture;
+    if (tex->pixels().size() < size_t(tex->width()) * size_t(tex->height()) * 4 || tex->width() <= 0 ||
+        tex->height() <= 0)
+        return nullptr;  // dropped by another renderer's upload, or empty
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       tex->width(), tex->height());
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, tex->pixels().data(), tex->width() * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    auto data = std::make_unique<SdlTextureData>();
+    data->life = life_;
+    data->texture = t;
+    tex->setBackendData(std::move(data));
+    ++uploads_;
+    if (dropPixels_) tex->dropPixels();
+    return t;
+}
+
+void SdlRenderer::drawQuad(const Quad& q) {
+    if (!renderer_ || !q.texture || q.color.a == 0) return;
+    SDL_Texture* t = textureFor(q);
+    if (!t) return;
+    if (t != batchTexture_ || q.blend != batchBlend_) {
+        flushBatch();
+        batchTexture_ = t;
+        batchBlend_ = q.blend;
+    }
+    const float w = q.size.width, h = q.size.height;
+    const float tw = float(q.texture->width()), th = float(q.texture->height());
+    const Rect& c = q.texRect;
+    const float cw = c.size.width, ch = c.size.height;
+    // Corners in content space (y up) with the cell point each shows, measured from the cell's
+    // upright top-left corner (v down).
+    struct Corner {
+        Vec2 content, cell;
+    } corners[4] = {{{0, 0}, {0, ch}}, {{w, 0}, {cw, ch}}, {{w, h}, {cw, 0}}, {{0, h}, {0, 0}}};
+    SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
+    int base = int(vertices_.size());
+    for (const Corner& k : corners) {
+        Vec2 p = toPixels(q.transform.apply(k.content));
+        // A rotated cell lies turned 90 degrees clockwise: its upright (u, v) sits at (ch - v, u).
+        Vec2 texel = q.rotated ? Vec2(c.origin.x + (ch - k.cell.y), c.origin.y + k.cell.x)
+                               : Vec2(c.origin.x + k.cell.x, c.origin.y + k.cell.y);
+        vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, {texel.x / tw, texel.y / th}});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::flushBatch() {
+    if (!batchTexture_ || indices_.empty()) {
+        vertices_.clear();
+        indices_.clear();
+        return;
+    }
+    SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+    ++batches_;
+    vertices_.clear();
+    indices_.clear();
+}
+
+void SdlRenderer::fillRect(const Rect& r, Color4B color) {
+    if (!renderer_ || color.a == 0) return;
+    flushBatch();
+    batchTexture_ = nullptr;
+    Vec2 topLeft = toPixels({r.minX(), r.maxY()});
+    SDL_FRect px{topLeft.x, topLeft.y, r.size.width * scale_, r.size.height * scale_};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(renderer_, &px);
+}
+
+void SdlRenderer::endFrame() {
+    if (!renderer_) return;
+    flushBatch();
+    batchTexture_ = nullptr;
+    lastBatches_ = batches_;
+    if (presentOnEnd_) present();
+}
+
+void SdlRenderer::present() {
+    if (renderer_ && window_) SDL_RenderPresent(renderer_);
+    if (renderer_ && surface_) SDL_RenderFlush(renderer_);
+}
+
+bool SdlRenderer::savePNG(const std::string& path) {
+    if (!renderer_) return false;
+    Size out = outputSize();
+    int w = int(out.width), h = int(out.height);
+    if (w <= 0 || h <= 0) return false;
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    bool ok =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
+        IMG_SavePNG(shot, path.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// The renderer on SDL_Renderer: draws the scene's quads into a window or into an offscreen surface
+// (a software renderer on an RGBA surface, for headless screenshots). Design points map onto the
+// output with the view's show-all mapping; the bars outside the design area stay black.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/types.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class RenderView;
+
+class SdlRenderer : public Renderer {
+  public:
+    /// Draws into the window, with vsync when asked and available; falls back to the software
+    /// renderer when no accelerated one exists. Null when SDL cannot draw into the window at all.
+    static std::unique_ptr<SdlRenderer> createForWindow(SDL_Window* window, bool vsync);
+    /// Draws into an offscreen surface of width x height pixels. Null on a zero or huge size.
+    static std::unique_ptr<SdlRenderer> createOffscreen(int width, int height);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    /// The view whose show-all mapping places the design area (not owned; null: 640 x 1136 fitted to
+    /// the output). If the output's pixel size differs from the view's frame (a window being resized,
+    /// a high-DPI drawable), the mapping is stretched to the output.
+    void setView(const RenderView* view) { view_ = view; }
+    /// When false, endFrame does not present; the host presents once after the frames of a loop turn.
+    void setPresentOnEndFrame(bool on) { presentOnEnd_ = on; }
+    /// Textures keep their decoded pixels after upload when false (default: dropped to save memory).
+    void setDropPixelsAfterUpload(bool on) { dropPixels_ = on; }
+
+    void beginFrame() override;
+    void drawQuad(const Quad& quad) override;
+    void fillRect(const Rect& designRect, Color4B color) override;
+    void endFrame() override;
+    /// Shows the frame drawn (window only; nothing for an offscreen surface).
+    void present();
+
+    /// Saves what has been drawn into the output so far as a PNG: call after endFrame and, for a
+    /// window, before present (a presented back buffer is undefined). False when reading back or
+    /// writing fails.
+    bool savePNG(const std::string& path);
+    /// Output size in pixels (the window's drawable, or the surface).
+    Size outputSize() const;
+    bool offscreen() const { return surface_ != nullptr; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    /// Textures uploaded so far, and geometry submissions of the last frame (one per batch).
+    uint64_t uploads() const { return uploads_; }
+    uint64_t batchesLastFrame() const { return lastBatches_; }
+
+    struct Life;
+
+  private:
+    SdlRenderer();
+    void computeMapping();
+    SDL_Texture* textureFor(const Quad& quad);
+    void flushBatch();
+    Vec2 toPixels(Vec2 design) const;
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    const RenderView* view_ = nullptr;
+    std::shared_ptr<Life> life_;
+    bool presentOnEnd_ = true;
+    bool dropPixels_ = true;
+
+    // The mapping of this frame: pixels = origin + (x, designHeight - y) * scale.
+    Vec2 origin_;
+    float scale_ = 1.f;
+    float designHeight_ = 1136.f;
+    Rect viewport_;  // pixels, top-left origin
+
+    // Quads sharing a texture and a blend mode go to SDL in one call.
+    SDL_Texture* batchTexture_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::Normal;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    uint64_t uploads_ = 0, batches_ = 0, lastBatches_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,200 @@
+#include "options.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#ifndef LAKESHINE_VERSION
+#define LAKESHINE_VERSION "unknown"
+#endif
+#ifndef LAKESHINE_INSTALLED_ASSETS
+#define LAKESHINE_INSTALLED_ASSETS "/usr/local/share/lakeshine/assets"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace host {
+
+namespace {
+
+constexpr int kMaxFrameSide = 16384;
+
+// "WxH" with two positive integers.
+bool parseFrame(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    auto r1 = std::from_chars(b, b + x, w);
+    auto r2 = std::from_chars(b + x + 1, e, h);
+    return r1.ec == std::errc() && r1.ptr == b + x && r2.ec == std::errc() && r2.ptr == e && x > 0 &&
+           x + 1 < s.size() && w > 0 && h > 0 && w <= kMaxFrameSide && h <= kMaxFrameSide;
+}
+
+std::string executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+bool isDir(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+}  // namespace
+
+void complain(const std::string& message) {
+    std::fprintf(stderr, "lakeshine: %s\n", message.c_str());
+    std::fflush(stderr);
+}
+
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{
+        "Lakeshine: a tap-to-pop puzzle game.\n"
+        "Runs in a window, or headless from a script of commands (one a line, '#' starts a comment):\n"
+        "  tap X Y          touch began at design point (X, Y), one frame, touch ended, one frame\n"
+        "  press X Y        touch began, one frame          release X Y   touch ended, one frame\n"
+        "  wait SECONDS     simulated time at exactly 1/60 s a frame\n"
+        "  frames N         run N frames\n"
+        "  dump             one JSON line: frame, time, scene, stack, transition, config, store,\n"
+        "                   audio, services (and board while a level is played)\n"
+        "  dump sprites     the same plus every sprite drawn in the last frame\n"
+        "  screenshot FILE  draw the running scene once and save it as a PNG\n"
+        "  background       the application goes to the background (foreground: back again)\n"
+        "  quit             flush the store and exit 0 (so does the end of the script)\n"
+        "Design points: 640 x 1136, origin bottom-left, y up.",
+        "lakeshine"};
+    std::string frame, ads = "local";
+    std::vector<int> start;
+    app.add_option("--data-dir", o.dataDir,
+                   "Folder of the saved progress (default $XDG_DATA_HOME/lakeshine, "
+                   "else ~/.local/share/lakeshine)")
+        ->type_name("DIR");
+    app.add_option("--assets", o.assets,
+                   "Folder of the game's pictures and sounds (default: the assets beside "
+                   "the executable, then the installed ones)")
+        ->type_name("DIR");
+    app.add_option("--frame", frame,
+                   "Frame size in pixels (default 640x1136; a window without it fits the "
+                   "display); the screen profile is classified from it")
+        ->type_name("WxH");
+    uint32_t seedValue = 0;
+    auto* seed =
+        app.add_option("--seed", seedValue, "Fixed random seed: the session replays exactly")->type_name("N");
+    auto* headless =
+        app.add_flag("--headless", o.headless, "No window: draw nothing (screenshots still work)");
+    app.add_option("--script", o.script,
+                   "Run the commands of FILE ('-': standard input, each dump flushed at "
+                   "once); implies --headless unless --window is given")
+        ->type_name("FILE");
+    auto* window = app.add_flag("--window", o.window, "Open a window, also with --script");
+    headless->excludes(window);
+    app.add_option("--ads", ads, "Ads: local placeholders, or none (nothing available, nothing drawn)")
+        ->type_name("local|none")
+        ->check(CLI::IsMember({"local", "none"}));
+    app.add_option("--start-level", start, "Open level LEVEL (1-20) of map MAP (1-5) right after start-up")
+        ->type_name("MAP LEVEL")
+        ->expected(2);
+    app.set_version_flag("--version", "lakeshine " LAKESHINE_VERSION);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            app.exit(e);  // --help and --version print to standard output
+            return 0;
+        }
+        complain(e.what());
+        return 2;
+    }
+    if (!frame.empty()) {
+        if (!parseFrame(frame, o.frameWidth, o.frameHeight)) {
+            complain("--frame: expected WxH with two whole numbers from 1 to " +
+                     std::to_string(kMaxFrameSide) + ", got '" + frame + "'");
+            return 2;
+        }
+        o.frameGiven = true;
+    }
+    o.adsEnabled = ads == "local";
+    if (seed->count() > 0) o.seed = seedValue;
+    if (start.size() == 2) {
+        o.startMap = start[0];
+        o.startLevel = start[1];
+    }
+    return std::nullopt;
+}
+
+std::optional<int> resolveOptions(Options& o) {
+    std::error_code ec;
+    if (o.dataDir.empty()) {
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        if (xdg && *xdg)
+            o.dataDir = (fs::path(xdg) / "lakeshine").string();
+        else if (home && *home)
+            o.dataDir = (fs::path(home) / ".local/share/lakeshine").string();
+        else {
+            complain("no data folder: set HOME or XDG_DATA_HOME, or give --data-dir");
+            return 2;
+        }
+    }
+    if (fs::exists(o.dataDir, ec)) {
+        if (!isDir(o.dataDir)) {
+            complain("data folder " + o.dataDir + " is not a folder");
+            return 2;
+        }
+        if (access(o.dataDir.c_str(), R_OK | X_OK) != 0) {
+            complain("cannot read data folder " + o.dataDir + ": " + std::strerror(errno));
+            return 2;
+        }
+    } else if (!fs::create_directories(o.dataDir, ec) && !isDir(o.dataDir)) {
+        complain("cannot create data folder " + o.dataDir + ": " + ec.message());
+        return 2;
+    }
+
+    if (o.assets.empty()) {
+        std::string exeDir = executableDir();
+        std::vector<fs::path> candidates;
+        if (!exeDir.empty()) {
+            candidates.push_back(fs::path(exeDir) / "assets");
+            candidates.push_back(fs::path(exeDir) / ".." / "assets");
+        }
+        candidates.push_back(LAKESHINE_INSTALLED_ASSETS);
+        for (const fs::path& c : candidates) {
+            if (isDir(c)) {
+                o.assets = fs::weakly_canonical(c, ec).string();
+                break;
+            }
+        }
+        if (o.assets.empty()) {
+            complain("no assets folder found beside the executable or in " LAKESHINE_INSTALLED_ASSETS
+                     " (build the 'assets' target or give --assets DIR)");
+            return 2;
+        }
+    } else if (!isDir(o.assets)) {
+        complain("assets folder " + o.assets + " does not exist");
+        return 2;
+    }
+
+    if (!o.script.empty() && o.script != "-") {
+        if (!fs::is_regular_file(o.script, ec) || access(o.script.c_str(), R_OK) != 0) {
+            complain("cannot read script " + o.script + (fs::exists(o.script, ec) ? "" : ": no such file"));
+            return 2;
+        }
+    }
+    if (o.startMap && (*o.startMap < 1 || *o.startMap > 5 || *o.startLevel < 1 || *o.startLevel > 20)) {
+        complain("--start-level: map must be 1-5 and level 1-20, got " + std::to_string(*o.startMap) + " " +
+                 std::to_string(*o.startLevel));
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace host

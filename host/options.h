@@ -1,0 +1,36 @@
+// The command line of the desktop host.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct Options {
+    std::string dataDir;  // "" until resolved: $XDG_DATA_HOME/lakeshine, ~/.local/share/lakeshine
+    std::string assets;   // "" until resolved: beside the executable, then installed
+    int frameWidth = 640, frameHeight = 1136;
+    bool frameGiven = false;
+    std::optional<uint32_t> seed;
+    bool headless = false;
+    bool window = false;
+    std::string script;      // "" none, "-" standard input
+    bool adsEnabled = true;  // --ads local (true) or none
+    std::optional<int> startMap, startLevel;
+
+    bool runsHeadless() const { return headless || (!script.empty() && !window); }
+};
+
+/// Parses argv. Returns an exit status when the program should stop now (0 after --help or
+/// --version, 2 after a bad value, with one line on standard error), nothing to go on.
+std::optional<int> parseOptions(int argc, char** argv, Options& out);
+
+/// Fills in the defaults that depend on the machine and checks that the folders and the script can be
+/// used. Returns an exit status (2, with one line on standard error) when they cannot.
+std::optional<int> resolveOptions(Options& o);
+
+/// Writes "lakeshine: <message>" as one line on standard error.
+void complain(const std::string& message);
+
+}  // namespace host

@@ -1,0 +1,119 @@
+#include "script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool toFloat(const std::string& s, float& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+bool toDouble(const std::string& s, double& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+}
+
+bool toCount(const std::string& s, long& v) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
+}
+
+// About 115 days of simulated time: a typo such as "wait 1e12" is refused instead of running forever.
+constexpr long kMaxFrames = 600'000'000;
+
+}  // namespace
+
+bool parseCommand(const std::string& line, double frameSeconds, Command& out, std::string& error) {
+    out = Command{};
+    std::string text = line.substr(0, line.find('#'));
+    std::vector<std::string> w = words(text);
+    if (w.empty()) return true;
+    const std::string& name = w[0];
+    auto arity = [&](size_t n, const char* usage) {
+        if (w.size() == n + 1) return true;
+        error = std::string("expected '") + usage + "'";
+        return false;
+    };
+    if (name == "tap" || name == "press" || name == "release") {
+        std::string usage = name + " X Y";
+        if (!arity(2, usage.c_str())) return false;
+        if (!toFloat(w[1], out.x) || !toFloat(w[2], out.y)) {
+            error = "'" + name + "' needs two numbers (design points), got '" + w[1] + " " + w[2] + "'";
+            return false;
+        }
+        out.kind = name == "tap" ? Command::Tap : name == "press" ? Command::Press : Command::Release;
+        return true;
+    }
+    if (name == "wait") {
+        double seconds = 0;
+        if (!arity(1, "wait SECONDS")) return false;
+        if (!toDouble(w[1], seconds) || seconds < 0) {
+            error = "'wait' needs a number of seconds >= 0, got '" + w[1] + "'";
+            return false;
+        }
+        // Whole frames, at least the time asked for; the margin absorbs decimal input such as 0.1.
+        double frames = std::ceil(seconds / frameSeconds - 1e-6);
+        if (frames > double(kMaxFrames)) {
+            error = "'wait " + w[1] + "' is too long";
+            return false;
+        }
+        out.kind = Command::Wait;
+        out.frames = long(std::max(0.0, frames));
+        return true;
+    }
+    if (name == "frames") {
+        if (!arity(1, "frames N")) return false;
+        if (!toCount(w[1], out.frames) || out.frames > kMaxFrames) {
+            error = "'frames' needs a whole number >= 0, got '" + w[1] + "'";
+            return false;
+        }
+        out.kind = Command::Frames;
+        return true;
+    }
+    if (name == "dump") {
+        if (w.size() == 1) {
+            out.kind = Command::Dump;
+            return true;
+        }
+        if (w.size() == 2 && w[1] == "sprites") {
+            out.kind = Command::DumpSprites;
+            return true;
+        }
+        error = "expected 'dump' or 'dump sprites'";
+        return false;
+    }
+    if (name == "screenshot") {
+        if (!arity(1, "screenshot FILE")) return false;
+        out.kind = Command::Screenshot;
+        out.path = w[1];
+        return true;
+    }
+    struct Bare {
+        const char* name;
+        Command::Kind kind;
+    };
+    for (Bare b : {Bare{"background", Command::Background}, Bare{"foreground", Command::Foreground},
+                   Bare{"quit", Command::Quit}}) {
+        if (name != b.name) continue;
+        if (!arity(0, b.name)) return false;
+        out.kind = b.kind;
+        return true;
+    }
+    error = "unknown command '" + name + "'";
+    return false;
+}
+
+}  // namespace host

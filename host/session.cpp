@@ -1,0 +1,532 @@
+#include "session.h"
+
+#include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/DevHooks.h"
+#include "engine/core/random.h"
+#include "engine/director/scene_manager.h"
+#include "engine/platform.h"
+#include "engine/resources/assets.h"
+#include "engine/resources/texture_cache.h"
+
+namespace host {
+
+namespace {
+
+volatile std::sig_atomic_t caughtSignal = 0;
+
+void onSignal(int sig) {
+    caughtSignal = sig;
+}
+
+// Without SA_RESTART: a blocking read of the script returns, and the session can stop cleanly.
+void installSignalHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+}
+
+// Lines of standard input as they arrive, without blocking the frame loop of a window.
+class StdinLines {
+  public:
+    enum Result { Line, End, Nothing };
+    /// Waits up to timeoutMs (-1: until a line, the end or a signal).
+    Result next(std::string& line, int timeoutMs) {
+        for (;;) {
+            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
+                line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return Line;
+            }
+            if (eof_) {
+                if (buffer_.empty()) return End;
+                line.swap(buffer_);
+                buffer_.clear();
+                return Line;
+            }
+            pollfd p{STDIN_FILENO, POLLIN, 0};
+            int r = poll(&p, 1, timeoutMs);
+            if (r < 0 && errno == EINTR) return Nothing;
+            if (r == 0) return Nothing;
+            char chunk[4096];
+            ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Nothing;
+            if (n <= 0) {
+                eof_ = true;
+                continue;
+            }
+            buffer_.append(chunk, size_t(n));
+        }
+    }
+
+  private:
+    std::string buffer_;
+    bool eof_ = false;
+};
+
+double seconds() {
+    return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());
+}
+
+constexpr int kStatusSignal = 128;
+
+}  // namespace
+
+Session::Session(Options options) : o_(std::move(options)), headless_(o_.runsHeadless()) {}
+
+Session::~Session() {
+    shutDown();
+}
+
+bool Session::stopping() const {
+    return quit_ || caughtSignal != 0;
+}
+
+int Session::run() {
+    int status = setUp();
+    if (status < 0) status = o_.script.empty() ? runInteractive() : runScript();
+    if (status < 0) status = 0;
+    if (caughtSignal != 0 && status == 0) status = kStatusSignal + caughtSignal;
+    shutDown();
+    return status;
+}
+
+int Session::setUp() {
+    installSignalHandlers();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (headless_) {
+        // No display and no sound card needed; the offscreen renderer draws screenshots.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (SDL_Init(0) != 0) {
+            complain(std::string("cannot start SDL: ") + SDL_GetError());
+            return 2;
+        }
+    } else {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* driver = std::getenv("SDL_VIDEODRIVER");
+        if ((!display || !*display) && (!wayland || !*wayland) && (!driver || !*driver)) {
+            complain("no display (DISPLAY is not set); use --headless to run without a window");
+            return 2;
+        }
+        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            complain(std::string("no display: ") + SDL_GetError() +
+                     "; use --headless to run without a window");
+            return 2;
+        }
+    }
+    sdlInitialised_ = true;
+
+    engine::Assets::setRoot(o_.assets);
+    if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
+
+    store_ = std::make_unique<engine::SqliteStore>(o_.dataDir);
+    sdlAudio_ = std::make_unique<engine::SdlAudio>();
+    audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
+    services_ = std::make_unique<engine::LocalServices>(store_->connection());
+    ads_ = std::make_unique<engine::LocalAds>(o_.adsEnabled);
+    loggedServices_ = std::make_unique<LoggedServices>(*services_, calls_);
+    loggedAds_ = std::make_unique<LoggedAds>(*ads_, calls_);
+
+    engine::Size frame{float(o_.frameWidth), float(o_.frameHeight)};
+    if (!headless_) {
+        int w = o_.frameWidth, h = o_.frameHeight;
+        if (!o_.frameGiven) {
+            // The design aspect at about 90 % of the usable height of the display.
+            SDL_Rect usable{};
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+                h = std::max(200, int(usable.h * 0.9));
+                w = std::max(113, h * 640 / 1136);
+            }
+        }
+        window_ = SDL_CreateWindow("Lakeshine", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (window_) sdlRenderer_ = engine::SdlRenderer::createForWindow(window_, true);
+        if (!sdlRenderer_) {
+            complain(std::string("cannot open a window: ") + SDL_GetError());
+            return 2;
+        }
+        sdlRenderer_->setPresentOnEndFrame(false);
+        frame = sdlRenderer_->outputSize();
+        observer_.setInner(sdlRenderer_.get());
+    } else {
+        observer_.setInner(&nullRenderer_);
+    }
+
+    engine::Platform platform;
+    platform.store = store_.get();
+    platform.audio = audio_.get();
+    platform.services = loggedServices_.get();
+    platform.ads = loggedAds_.get();
+    platform.renderer = &observer_;
+    engine::install(platform);
+
+    auto& sm = engine::SceneManager::instance();
+    sm.setRenderer(&observer_);
+    app_ = std::make_unique<AppDelegate>();
+    engine::RenderView::setDefaultFrame(frame);
+    engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
+    view->setSurfaceAttributes(app_->surfaceAttributes());
+    sm.setView(view);
+    if (sdlRenderer_) sdlRenderer_->setView(view);
+    launched_ = true;
+    if (!app_->didFinishLaunching()) {
+        complain("the game did not start");
+        return 1;
+    }
+    interval_ = sm.getAnimationInterval() > 0 ? sm.getAnimationInterval() : 1.0 / 60.0;
+    if (o_.startMap) {
+        if (!devhooks::openLevel(*o_.startMap, *o_.startLevel)) {
+            complain("cannot open map " + std::to_string(*o_.startMap) + " level " +
+                     std::to_string(*o_.startLevel));
+            return 2;
+        }
+    }
+    return -1;
+}
+
+void Session::shutDown() {
+    if (!sdlInitialised_) return;
+    if (store_) store_->flush();
+    if (launched_) {
+        // Scenes first (they hold textures and listeners), then the textures, while the renderer that
+        // uploaded them still exists.
+        engine::SceneManager::instance().reset();
+        engine::TextureCache::instance().removeAllTextures();
+        engine::AutoreleasePool::drain();
+        launched_ = false;
+    }
+    engine::install(engine::Platform{});
+    app_.reset();
+    loggedAds_.reset();
+    loggedServices_.reset();
+    ads_.reset();
+    services_.reset();
+    audio_.reset();
+    sdlAudio_.reset();
+    store_.reset();
+    sdlRenderer_.reset();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+    sdlInitialised_ = false;
+}
+
+// ---- frames ---------------------------------------------------------------------------------
+
+void Session::oneFrame() {
+    engine::SceneManager::instance().runFrame(interval_);
+}
+
+bool Session::runFrames(long n) {
+    double deadline = seconds();
+    for (long i = 0; i < n; ++i) {
+        if (stopping()) return false;
+        if (window_) {
+            if (!pumpEvents()) return false;
+            oneFrame();
+            sdlRenderer_->present();
+            // vsync paces already at 60 Hz; without it (or faster displays) wait out the interval.
+            deadline += interval_;
+            double now = seconds();
+            if (deadline > now)
+                SDL_Delay(Uint32((deadline - now) * 1000));
+            else if (now - deadline > 0.25)
+                deadline = now;  // no catch-up after a stall
+        } else {
+            oneFrame();
+        }
+    }
+    return !stopping();
+}
+
+int Session::runInteractive() {
+    if (!window_) {
+        // Headless without a script: the game runs in real time until Ctrl+C.
+        double deadline = seconds();
+        while (!stopping()) {
+            oneFrame();
+            deadline += interval_;
+            double now = seconds();
+            if (deadline > now)
+                SDL_Delay(Uint32((deadline - now) * 1000));
+            else
+                deadline = now;
+        }
+        return 0;
+    }
+    // Fixed steps of the animation interval whatever the display rate: motion is counted in frames.
+    double last = seconds(), pending = 0;
+    while (pumpEvents() && !stopping()) {
+        double now = seconds();
+        double elapsed = now - last;
+        last = now;
+        if (inBackground_) {
+            oneFrame();  // plug-in call-backs still arrive; nothing moves or draws
+            SDL_WaitEventTimeout(nullptr, 50);
+            pending = 0;
+            last = seconds();
+            continue;
+        }
+        // A display at 60 Hz jitters around the interval: count such a turn as exactly one frame.
+        if (std::abs(elapsed - interval_) < interval_ * 0.05) elapsed = interval_;
+        pending += std::min(elapsed, 0.25);
+        int ran = 0;
+        while (pending >= interval_ - 1e-9 && ran < 4) {
+            oneFrame();
+            pending -= interval_;
+            ++ran;
+        }
+        if (ran == 4) pending = 0;
+        if (ran > 0)
+            sdlRenderer_->present();
+        else
+            SDL_Delay(1);
+    }
+    return 0;
+}
+
+// ---- window events ----------------------------------------------------------------------------
+
+bool Session::pumpEvents() {
+    if (!window_) return !stopping();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    return !stopping();
+}
+
+engine::Vec2 Session::windowToPixels(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    engine::Size out = sdlRenderer_->outputSize();
+    float sx = ww > 0 ? out.width / float(ww) : 1.f, sy = wh > 0 ? out.height / float(wh) : 1.f;
+    return {x * sx, y * sy};
+}
+
+void Session::updateFrameSize() {
+    engine::Size out = sdlRenderer_->outputSize();
+    if (auto* view = engine::SceneManager::instance().getView(); view && out.width > 0 && out.height > 0)
+        view->setFrameSize(out);
+}
+
+void Session::handleEvent(const SDL_Event& e) {
+    auto& sm = engine::SceneManager::instance();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateFrameSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    background();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    foreground();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        // The mouse is touch 0; real touches (and not the mouse events SDL makes from them) are 1 up.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !inBackground_) {
+                mouseDown_ = true;
+                sm.touchBegan(0, windowToPixels(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
+                sm.touchMoved(0, windowToPixels(float(e.motion.x), float(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                mouseDown_ = false;
+                sm.touchEnded(0, windowToPixels(float(e.button.x), float(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (inBackground_ && e.type == SDL_FINGERDOWN) break;
+            engine::Size out = sdlRenderer_->outputSize();
+            engine::Vec2 p{e.tfinger.x * out.width, e.tfinger.y * out.height};
+            int id = 1 + int(e.tfinger.fingerId & 0xffff);
+            if (e.type == SDL_FINGERDOWN)
+                sm.touchBegan(id, p);
+            else if (e.type == SDL_FINGERMOTION)
+                sm.touchMoved(id, p);
+            else
+                sm.touchEnded(id, p);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Session::background() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    if (mouseDown_) {
+        mouseDown_ = false;
+        engine::SceneManager::instance().touchCancelled(0, {});
+    }
+    app_->didEnterBackground();
+}
+
+void Session::foreground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    app_->willEnterForeground();
+}
+
+// ---- scripts ----------------------------------------------------------------------------------
+
+engine::Vec2 Session::designToPixels(float x, float y) const {
+    auto* view = engine::SceneManager::instance().getView();
+    return view ? view->designToView({x, y}) : engine::Vec2{x, 1136.f - y};
+}
+
+bool Session::screenshot(const std::string& path, std::string& why) {
+    auto& sm = engine::SceneManager::instance();
+    auto* view = sm.getView();
+    if (!sdlRenderer_) {
+        engine::Size f = view ? view->getFrameSize() : engine::Size{640, 1136};
+        sdlRenderer_ = engine::SdlRenderer::createOffscreen(int(f.width), int(f.height));
+        if (!sdlRenderer_) {
+            why = std::string("no offscreen surface: ") + SDL_GetError();
+            return false;
+        }
+        sdlRenderer_->setView(view);
+    }
+    engine::SdlRenderer& r = *sdlRenderer_;
+    r.beginFrame();
+    if (engine::Scene* scene = sm.getRunningScene()) scene->visit(r, engine::Affine{});
+    services_->drawOverlays(r);
+    ads_->drawOverlays(r);
+    r.endFrame();
+    bool ok = r.savePNG(path);
+    if (window_) r.present();
+    if (!ok) why = SDL_GetError();
+    return ok;
+}
+
+void Session::printDump(bool withSprites) {
+    DumpSources src{store_.get(), audio_.get(), &calls_, ads_.get(), &observer_};
+    std::string line =
+        dumpState(src, withSprites).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);  // another program may be waiting for this line to decide its next command
+}
+
+int Session::execute(const Command& c, int lineNo) {
+    auto& sm = engine::SceneManager::instance();
+    switch (c.kind) {
+        case Command::None:
+            break;
+        case Command::Tap:
+            sm.touchBegan(0, designToPixels(c.x, c.y));
+            if (!runFrames(1)) break;
+            sm.touchEnded(0, designToPixels(c.x, c.y));
+            runFrames(1);
+            break;
+        case Command::Press:
+            sm.touchBegan(0, designToPixels(c.x, c.y));
+            runFrames(1);
+            break;
+        case Command::Release:
+            sm.touchEnded(0, designToPixels(c.x, c.y));
+            runFrames(1);
+            break;
+        case Command::Wait:
+        case Command::Frames:
+            runFrames(c.frames);
+            break;
+        case Command::Dump:
+        case Command::DumpSprites:
+            printDump(c.kind == Command::DumpSprites);
+            break;
+        case Command::Screenshot: {
+            std::string why;
+            if (!screenshot(c.path, why)) {
+                std::fprintf(stderr, "line %d: cannot save screenshot %s: %s\n", lineNo, c.path.c_str(),
+                             why.c_str());
+                return 1;
+            }
+            break;
+        }
+        case Command::Background:
+            background();
+            break;
+        case Command::Foreground:
+            foreground();
+            break;
+        case Command::Quit:
+            return 0;
+    }
+    return -1;
+}
+
+int Session::runScript() {
+    std::vector<std::string> lines;
+    bool fromStdin = o_.script == "-";
+    if (!fromStdin) {
+        std::ifstream in(o_.script);
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+    }
+    StdinLines input;
+    int lineNo = 0;
+    size_t next = 0;
+    while (!stopping()) {
+        std::string line;
+        if (fromStdin) {
+            StdinLines::Result r = input.next(line, window_ ? 10 : -1);
+            if (r == StdinLines::End) break;
+            if (r == StdinLines::Nothing) {
+                if (window_ && !pumpEvents()) break;
+                continue;
+            }
+        } else {
+            if (next >= lines.size()) break;
+            line = lines[next++];
+        }
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        Command c;
+        std::string error;
+        if (!parseCommand(line, interval_, c, error)) {
+            std::fprintf(stderr, "line %d: %s\n", lineNo, error.c_str());
+            return 2;
+        }
+        int status = execute(c, lineNo);
+        if (status >= 0) return status;
+        if (window_ && !pumpEvents()) break;
+    }
+    return 0;
+}
+
+}  // namespace host

@@ -1,0 +1,81 @@
+// One run of the game on the desktop: the backends, the application object, the frame loop in a
+// window or headless, and the scripted commands.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "dump.h"
+#include "engine/audio/sdl_audio.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/services/local_services.h"
+#include "engine/store/sqlite_store.h"
+#include "options.h"
+#include "recorders.h"
+#include "script.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace host {
+
+class Session {
+  public:
+    explicit Session(Options options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    /// Runs to the end (script over, quit, window closed, Ctrl+C) and returns the exit status.
+    int run();
+
+  private:
+    int setUp();
+    void shutDown();
+    int runScript();
+    int runInteractive();
+    /// Executes one command; returns an exit status to stop with, or -1 to go on.
+    int execute(const Command& c, int lineNo);
+    /// Frames driven by a script: exactly n, paced to real time only in a window.
+    bool runFrames(long n);
+    void oneFrame();
+    /// Window events: input, resize, life-cycle, close. False once the session must stop.
+    bool pumpEvents();
+    void handleEvent(const SDL_Event& e);
+    void updateFrameSize();
+    engine::Vec2 windowToPixels(float x, float y) const;
+    engine::Vec2 designToPixels(float x, float y) const;
+    void background();
+    void foreground();
+    bool screenshot(const std::string& path, std::string& why);
+    void printDump(bool withSprites);
+    bool stopping() const;
+
+    Options o_;
+    bool headless_;
+    double interval_ = 1.0 / 60.0;
+    bool inBackground_ = false;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::SqliteStore> store_;
+    std::unique_ptr<engine::SdlAudio> sdlAudio_;
+    std::unique_ptr<RecordedAudio> audio_;
+    engine::CallLog calls_;
+    std::unique_ptr<engine::LocalServices> services_;
+    std::unique_ptr<engine::LocalAds> ads_;
+    std::unique_ptr<LoggedServices> loggedServices_;
+    std::unique_ptr<LoggedAds> loggedAds_;
+    engine::NullRenderer nullRenderer_;
+    std::unique_ptr<engine::SdlRenderer> sdlRenderer_;  // the window's, or the offscreen one for screenshots
+    ObservingRenderer observer_{nullptr};
+    std::unique_ptr<AppDelegate> app_;
+    bool sdlInitialised_ = false;
+    bool launched_ = false;
+};
+
+}  // namespace host
