@@ -131,11 +131,13 @@ void SceneManager::applyChange(Change& c) {
         }
         case Change::ReplaceFade: {
             // The new scene was built by its createScene; it joins now and is drawn once the old
-            // one has faded to black.
+            // one has faded to black. The old one stops at once (it is no longer the running scene,
+            // so its per-frame code cannot ask for more changes) and is only drawn, frozen.
             if (stack_.empty()) {
                 stack_.push_back(c.scene);
             } else {
                 outgoing_ = stack_.back();
+                leaveScene(outgoing_.get());
                 stack_.back() = c.scene;
             }
             incoming_ = c.scene;
@@ -171,10 +173,7 @@ void SceneManager::updateTransition(double dt) {
     double half = fadeDuration_ / 2;
     if (!swapped_ && fadeElapsed_ >= half - kTimeEpsilon) {
         swapped_ = true;
-        if (outgoing_) {
-            leaveScene(outgoing_.get());
-            releaseLater(outgoing_);
-        }
+        releaseLater(outgoing_);
     }
     if (fadeElapsed_ >= fadeDuration_ - kTimeEpsilon) {
         fading_ = false;
@@ -302,7 +301,6 @@ void SceneManager::removeOverlay(Overlay* overlay) {
 
 void SceneManager::reset() {
     EventDispatcher::instance().cancelAll();
-    if (outgoing_) leaveScene(outgoing_.get());
     for (size_t i = stack_.size(); i-- > 0;) leaveScene(stack_[i].get());
     std::vector<Ptr<Scene>> stack;
     stack.swap(stack_);

@@ -62,7 +62,8 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     /// Fades the old scene to black in the first half and the new one in from black in the second;
-    /// no touches are taken meanwhile.
+    /// no touches are taken meanwhile. When it starts the new scene becomes the running one (its
+    /// actions and updates run from then) and the old one stops, only drawn until it is black.
     void replaceSceneWithFade(float duration, Scene* scene);
     /// The scene beneath is paused (no actions, updates, touches; not drawn) until popped back to.
     void pushScene(Scene* scene);

@@ -152,6 +152,7 @@ TEST_F(SceneStackTest, FadeReplaceTakesNoTouchUntilItEndsAndShowsTheBuiltSceneFr
     Screen* next = Screen::create();
     ASSERT_TRUE(next->built);  // its set-up ran in create, before any fade frame
     sm().replaceSceneWithFade(0.5f, next);
+    int oldTicks = oldScene->ticks;
 
     std::vector<int> black;  // overlay alpha per frame, -1 when none
     std::vector<bool> oldDrawn, newDrawn;
@@ -192,6 +193,8 @@ TEST_F(SceneStackTest, FadeReplaceTakesNoTouchUntilItEndsAndShowsTheBuiltSceneFr
     EXPECT_EQ(black[14], 255);  // black at the middle
     EXPECT_EQ(black[30], -1);   // no veil once done
     EXPECT_EQ(oldScene->exits, 1);
+    EXPECT_EQ(oldScene->ticks, oldTicks);       // frozen from the start of the fade: only drawn
+    EXPECT_EQ(next->ticks, 40);                 // the new scene runs from the start of the fade
     EXPECT_EQ(oldScene->referenceCount(), 1u);  // only ours is left
 }
 
