@@ -31,7 +31,7 @@ class GameHarness {
   public:
     struct Options {
         /// Keys written into the store before launch (booleans as 0 / 1), without counting as writes.
-        std::map<std::string, int> store;
+        std::map<std::string, int> store{};
         /// The window frame in pixels the render view gets.
         engine::Size frame{640, 1136};
         uint32_t seed = 20240601;
