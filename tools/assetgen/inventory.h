@@ -413,7 +413,7 @@ inline const std::vector<Image>& images() {
         button(c, 328, 150, 328, 252, 96, 100, "", Coral, "close");
         button(c, 0, 272, 0, 372, 326, 100, "Play!", Sunset);
         c.push_back(scene(0, 548, 440, 74, "mission_plate"));
-        c.push_back(strip(0, 624, 290, 44, "Best round so far:", "label"));
+        c.push_back(strip(0, 624, 290, 44, "Best round so far:", "lead"));  // the round follows at x 251
         for (int t = 1; t <= 3; ++t) c.push_back(scene(106 * (t - 1), 710, 106, 112, "gold_badge", "", t));
         v.push_back(image("image/map_stage.png", c, "level atlas: digits, level buttons, briefing"));
         v.push_back(image("image/num_background1.png", {holder(56, 36), holder(200, 60), holder(300, 60)},

@@ -1187,9 +1187,9 @@ void itemIcon(cairo_t* cr, double cx, double cy, double s) {
     }
 }
 
-void shopFrame(cairo_t* cr, const Cell& c, const Placement& pl, const std::string& title, double goldY) {
+void shopFrame(cairo_t* cr, const Cell& c, const Placement& pl, const std::string& title, double top, double goldY) {
     duskLake(cr, c.w, c.h, pl.py(860), hashString(title));
-    drawPanel(cr, 20, pl.py(1010), c.w - 40, pl.py(120) - pl.py(1010), title, 0);
+    drawPanel(cr, 20, pl.py(top), c.w - 40, pl.py(120) - pl.py(top), title, 0);
     // Gold display: coin and label left of the number.
     drawCoin(cr, pl.px(404), pl.py(goldY), 22);
     TextStyle st = labelStyle(24, Align::Right);
@@ -1198,17 +1198,35 @@ void shopFrame(cairo_t* cr, const Cell& c, const Placement& pl, const std::strin
     st.outlineWidth = 0;
     st.family = "Comfortaa";
     drawText(cr, "Your gold", pl.px(190), pl.py(goldY + 18), 186, 36, st);
-    roundedRect(cr, pl.px(430), pl.py(goldY + 26), 196, 52, 26);
+    roundedRect(cr, pl.px(453), pl.py(goldY + 26), 150, 52, 26);
     setColor(cr, hex(0x2a1f4d, 0.75));
     cairo_fill(cr);
 }
 
 void itemShop(cairo_t* cr, const Cell& c) {
     Placement pl{320, 568, double(c.w), double(c.h)};
-    shopFrame(cr, c, pl, "Item shop", 904);
+    shopFrame(cr, c, pl, "Item shop", 1010, 904);
     TextStyle st = bodyStyle(22, Align::Left);
     st.wrap = false;
     drawText(cr, "Recolour items turn one duck into the colour you pick.", pl.px(60), pl.py(860), 520, 40, st);
+    // What the item does: a yellow duck becomes a red one.
+    drawDuck(cr, 0, pl.px(210), pl.py(700), 1.5, DuckPose{});
+    cairo_move_to(cr, pl.px(285), pl.py(738));
+    cairo_line_to(cr, pl.px(345), pl.py(738));
+    cairo_set_line_width(cr, 9);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    starPath(cr, pl.px(360), pl.py(738), 16, 7, 5);
+    setColor(cr, hex(0xffd54a));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    DuckPose happy;
+    happy.happy = true;
+    happy.wing = 0.5;
+    drawDuck(cr, 1, pl.px(440), pl.py(700), 1.5, happy);
     st.family = "Comfortaa";
     st.size = 26;
     st.align = Align::Right;
@@ -1237,19 +1255,20 @@ void itemShop(cairo_t* cr, const Cell& c) {
         t.fillBottom = hex(0xffc23a);
         drawText(cr, std::to_string(p.gold) + " gold", pl.px(180), top + 48, 220, 36, t);
     }
-    st = bodyStyle(22, Align::Center);
-    drawText(cr, "Watch a video for 2000 free gold", pl.px(330), pl.py(308), 290, 60, st);
+    st = bodyStyle(20, Align::Center);
+    st.wrap = false;
+    drawText(cr, "Watch a video: +2000 gold", pl.px(344), pl.py(288), 260, 30, st);
 }
 
 void coinShop(cairo_t* cr, const Cell& c) {
     Placement pl{320, 568, double(c.w), double(c.h)};
-    shopFrame(cr, c, pl, "Coin shop", 942);
+    shopFrame(cr, c, pl, "Coin shop", 1090, 942);
     TextStyle st = bodyStyle(30, Align::Center);
     drawText(cr,
              "Gold comes from passing levels: gold levels pay two, three or five times as much.\n\n"
              "For free gold, watch a video in the item shop: 2000 gold each time.",
              pl.px(70), pl.py(840), 500, 420, st);
-    for (int i = 0; i < 7; ++i) drawCoin(cr, pl.px(200 + i * 40), pl.py(380 + (i % 2) * 18), 24, i * 0.5);
+    for (int i = 0; i < 7; ++i) drawCoin(cr, pl.px(200 + i * 40), pl.py(380 + (i % 2) * 18), 24);
 }
 
 void settingsBg(cairo_t* cr, const Cell& c) {
@@ -1431,7 +1450,8 @@ const std::map<std::string, Painter>& painters() {
         {"panel",
          [](cairo_t* cr, const Cell& c) {
              drawPanel(cr, 0, 20, c.w, c.h - 20, c.text, 5);
-             for (int i = 0; i < 5; ++i) drawCoin(cr, 240 + i * 40, 200 + (i % 2) * 10, 18, i * 0.6);
+             // An empty purse: a few coins at the bottom of the message.
+             for (int i = 0; i < 3; ++i) drawCoin(cr, 280 + i * 40, 206 - (i == 1 ? 8 : 0), 18);
          }},
         {"exp_cover", expCover},
         {"exp_bar", expBar},

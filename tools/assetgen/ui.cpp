@@ -371,20 +371,23 @@ bool paintStrip(cairo_t* cr, const Cell& c) {
         return true;
     }
     if (c.key == "prompt" || c.key == "message") {
+        // The item panel's close button covers the prompt's last 40 pixels.
         st.family = "Comfortaa";
         st.align = Align::Center;
         st.size = c.h * 0.5;
         st.outlineWidth = 4;
         st.fillBottom = hex(0xfff0b8);
-        drawText(cr, c.text, 0, 0, c.w, c.h, st);
+        drawText(cr, c.text, 0, 0, c.key == "prompt" ? c.w - 50 : c.w, c.h, st);
         return true;
     }
-    if (c.key == "label") {
+    if (c.key == "label" || c.key == "lead") {
+        // A "lead" label is followed by a number the game draws 40 pixels before the strip's end.
         st.size = c.h * 0.62;
         st.outlineWidth = 3.5;
         st.fill = hex(0xfffbe8);
         st.fillBottom = hex(0xffd98a);
-        drawText(cr, c.text, margin, 0, c.w - 2 * margin, c.h, st);
+        double room = c.key == "lead" ? c.w - 70 : c.w - 2 * margin;
+        drawText(cr, c.text, margin, 0, room, c.h, st);
         return true;
     }
     if (c.key == "effect") {  // attribute rows: what the level does
