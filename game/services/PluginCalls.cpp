@@ -4,6 +4,7 @@
 
 #include "engine/director/scene_manager.h"
 #include "engine/platform.h"
+#include "scenes/ShopRules.h"
 #include "state/GameConfig.h"
 
 bool m_bUpdateGold = false;
@@ -52,7 +53,7 @@ void AMListener::onReward(const std::string&, const std::string&, double) {
     onMainThread([] {
         GameConfig* config = GameConfig::getSingletonPtr();
         if (!config) return;
-        config->setMoney(config->money + kRewardGold);
+        config->setMoney(shop::saturatingAdd(config->money, kRewardGold));  // never wraps past INT_MAX
         m_bUpdateGold = true;
         config->updateMapGold = true;
     });
