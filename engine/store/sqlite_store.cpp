@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -63,6 +64,16 @@ std::string timeStamp() {
     return buf;
 }
 
+// True for a missing or empty file (a new store) and for one that starts like an SQLite database.
+bool hasDatabaseHeader(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;  // missing, or unreadable: SQLite reports which
+    char head[16] = {};
+    size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == 0 || (n == sizeof head && std::memcmp(head, "SQLite format 3", 16) == 0);
+}
+
 }  // namespace
 
 void SqliteStore::setReporter(void (*report)(const std::string& line)) {
@@ -104,6 +115,12 @@ SqliteStore::~SqliteStore() {
 }
 
 SqliteStore::OpenResult SqliteStore::open(std::string& why) {
+    // Told apart before SQLite sees the file: closing a connection to a file it cannot read may
+    // delete the log beside it, which belongs with the broken file.
+    if (!hasDatabaseHeader(path_)) {
+        why = "not an SQLite file";
+        return OpenResult::NotAStore;
+    }
     int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         why = message(db_, rc);
@@ -126,15 +143,6 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why) {
         return OpenResult::NotAStore;
     }
 
-    std::string mode;
-    rc = query(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* st) { mode = columnText(st, 0); });
-    if (rc != SQLITE_OK || mode != "wal") {
-        why = rc != SQLITE_OK ? message(db_, rc) : "cannot use a write-ahead log";
-        return OpenResult::CannotWrite;
-    }
-    // Commits append to the log without waiting for the disk; only checkpoints sync.
-    query(db_, "PRAGMA synchronous=NORMAL", [](sqlite3_stmt*) {});
-
     // An existing table must have exactly our two columns; anything else belongs to someone else.
     struct Column {
         std::string name, type;
@@ -149,19 +157,29 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why) {
         why = message(db_, rc);
         return isNotADatabase(rc) ? OpenResult::NotAStore : OpenResult::CannotWrite;
     }
+    if (!cols.empty()) {
+        bool ok = cols.size() == 2 && cols[0].name == "key" && cols[0].type == "TEXT" && cols[0].key &&
+                  cols[1].name == "value" && cols[1].type == "INTEGER" && cols[1].notNull;
+        if (!ok) {
+            why = "unexpected columns in table settings";
+            return OpenResult::NotAStore;
+        }
+    }
+
+    std::string mode;
+    rc = query(db_, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* st) { mode = columnText(st, 0); });
+    if (rc != SQLITE_OK || mode != "wal") {
+        why = rc != SQLITE_OK ? message(db_, rc) : "cannot use a write-ahead log";
+        return OpenResult::CannotWrite;
+    }
+    // Commits append to the log without waiting for the disk; only checkpoints sync.
+    query(db_, "PRAGMA synchronous=NORMAL", [](sqlite3_stmt*) {});
     if (cols.empty()) {
         rc = sqlite3_exec(db_, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
                           nullptr, nullptr);
         if (rc != SQLITE_OK) {
             why = message(db_, rc);
             return OpenResult::CannotWrite;
-        }
-    } else {
-        bool ok = cols.size() == 2 && cols[0].name == "key" && cols[0].type == "TEXT" && cols[0].key &&
-                  cols[1].name == "value" && cols[1].type == "INTEGER" && cols[1].notNull;
-        if (!ok) {
-            why = "unexpected columns in table settings";
-            return OpenResult::NotAStore;
         }
     }
 

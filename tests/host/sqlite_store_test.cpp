@@ -1,0 +1,295 @@
+// The on-disk settings store: staging and flush, durability across a killed process, broken files
+// moved aside, and a folder that cannot be written.
+#include "engine/store/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+
+using engine::SqliteStore;
+using hosttest::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> reported;
+void capture(const std::string& line) {
+    reported.push_back(line);
+}
+
+struct CaptureReports {
+    CaptureReports() {
+        reported.clear();
+        SqliteStore::setReporter(capture);
+    }
+    ~CaptureReports() { SqliteStore::setReporter(nullptr); }
+};
+
+// Reads a key straight from the file through a second connection (what another process would see).
+std::optional<long> onDisk(const std::string& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<long> out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) out = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+}  // namespace
+
+TEST(SqliteStore, WritesAreStagedUntilFlushAndSurviveReopening) {
+    CaptureReports quiet;
+    TempDir dir;
+    std::string file = dir / "settings.sqlite3";
+    {
+        SqliteStore s(dir.path());
+        ASSERT_TRUE(s.persistent()) << s.notice();
+        EXPECT_EQ(s.getInt("money", 8000), 8000);
+        EXPECT_FALSE(s.contains("money"));
+        s.setInt("money", 2500);
+        s.setBool("is_existed", true);
+        s.setInt("exp", -7);
+        // Readable at once in the process, but not in the file before the flush.
+        EXPECT_EQ(s.getInt("money", 0), 2500);
+        EXPECT_FALSE(onDisk(file, "money"));
+        s.flush();
+        EXPECT_EQ(onDisk(file, "money"), 2500);
+        EXPECT_EQ(onDisk(file, "is_existed"), 1);
+        s.setInt("money", 2400);
+        s.flush();
+        EXPECT_EQ(onDisk(file, "money"), 2400);
+        s.setBool("is_existed", false);  // staged, flushed by the destructor
+    }
+    SqliteStore again(dir.path());
+    EXPECT_EQ(again.getInt("money", 0), 2400);
+    EXPECT_EQ(again.getInt("exp", 0), -7);
+    EXPECT_FALSE(again.getBool("is_existed", true));
+    EXPECT_TRUE(again.contains("is_existed"));
+    EXPECT_EQ(again.values().size(), 3u);
+    EXPECT_TRUE(reported.empty());
+}
+
+TEST(SqliteStore, TheFileHasTheDocumentedTableAndRunsInWalMode) {
+    CaptureReports quiet;
+    TempDir dir;
+    {
+        SqliteStore s(dir.path());
+        s.setInt("k", 1);
+        s.flush();
+        sqlite3* db = s.connection();
+        ASSERT_NE(db, nullptr);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal");
+        sqlite3_finalize(st);
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'settings'", -1, &st, nullptr),
+            SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
+        sqlite3_finalize(st);
+    }
+}
+
+TEST(SqliteStore, KeysAreDataNeverSql) {
+    CaptureReports quiet;
+    TempDir dir;
+    const std::string nasty = "x'); DROP TABLE settings; --";
+    {
+        SqliteStore s(dir.path());
+        s.setInt(nasty, 5);
+        s.setInt("plain", 6);
+        s.flush();
+    }
+    SqliteStore again(dir.path());
+    EXPECT_EQ(again.getInt(nasty, 0), 5);
+    EXPECT_EQ(again.getInt("plain", 0), 6);
+}
+
+// A child writes several keys with the same counter and flushes, over and over, reporting each
+// finished flush through a pipe; it is killed at an arbitrary moment. The reopened store must hold a
+// state that was flushed: every key equal (one transaction per flush) and not older than the last
+// flush the child reported.
+TEST(SqliteStore, AKilledWriterLeavesTheLastFlushedState) {
+    CaptureReports quiet;
+    TempDir dir;
+    const std::vector<std::string> keys = {"money", "exp", "role_level", "cur_total_score"};
+    for (int round = 0; round < 4; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            SqliteStore s(dir.path());
+            int start = s.getInt("money", 0);
+            for (int i = start + 1;; ++i) {
+                for (const auto& k : keys) s.setInt(k, i);
+                s.flush();
+                if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+            }
+        }
+        close(fds[1]);
+        // Let it run for a varying while, then kill it without warning.
+        int last = 0, value = 0, seen = 0;
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60 + 45 * round);
+        while (std::chrono::steady_clock::now() < until &&
+               read(fds[0], &value, sizeof value) == sizeof value) {
+            last = value;
+            ++seen;
+        }
+        kill(pid, SIGKILL);
+        while (read(fds[0], &value, sizeof value) == sizeof value) last = value;
+        close(fds[0]);
+        int raw = 0;
+        waitpid(pid, &raw, 0);
+        ASSERT_TRUE(WIFSIGNALED(raw)) << "the writer stopped on its own, status " << raw;
+        ASSERT_GT(seen, 0) << "the writer never flushed";
+
+        SqliteStore reopened(dir.path());
+        ASSERT_TRUE(reopened.persistent()) << reopened.notice();
+        int money = reopened.getInt("money", -1);
+        EXPECT_GE(money, last) << "a flushed value was lost in round " << round;
+        EXPECT_LE(money, last + 1) << "round " << round;
+        for (const auto& k : keys) EXPECT_EQ(reopened.getInt(k, -1), money) << k << " in round " << round;
+    }
+    EXPECT_TRUE(reported.empty()) << reported.front();
+}
+
+struct BrokenFile {
+    const char* name;
+    void (*make)(const TempDir& dir);
+};
+
+class BrokenStoreFile : public ::testing::TestWithParam<BrokenFile> {};
+
+TEST_P(BrokenStoreFile, IsMovedAsideReportedOnceAndAFreshStoreStarts) {
+    CaptureReports capture;
+    TempDir dir;
+    std::string file = dir / "settings.sqlite3";
+    GetParam().make(dir);
+    std::string before = hosttest::readFile(file);
+    {
+        SqliteStore s(dir.path());
+        EXPECT_TRUE(s.persistent()) << s.notice();
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find("not a valid settings store"), std::string::npos) << reported[0];
+        EXPECT_NE(reported[0].find(s.movedAsideTo()), std::string::npos) << reported[0];
+        ASSERT_FALSE(s.movedAsideTo().empty());
+        EXPECT_EQ(fs::path(s.movedAsideTo()).filename().string().rfind("settings.sqlite3.corrupt-", 0), 0u);
+        // Nothing is overwritten: the old bytes are kept as they were.
+        EXPECT_TRUE(hosttest::readFile(s.movedAsideTo()) == before) << "the moved file was changed";
+        EXPECT_TRUE(s.values().empty());
+        s.setInt("money", 8000);
+        s.flush();
+    }
+    reported.clear();
+    SqliteStore again(dir.path());
+    EXPECT_EQ(again.getInt("money", 0), 8000);
+    EXPECT_TRUE(reported.empty()) << "the fresh store was reported again: " << reported.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenStoreFile,
+    ::testing::Values(BrokenFile{"garbage",
+                                 [](const TempDir& d) {
+                                     std::string junk;
+                                     for (int i = 0; i < 5000; ++i)
+                                         junk.push_back(char((i * 37 + 11) & 0xff));
+                                     hosttest::writeFile(d / "settings.sqlite3", junk);
+                                 }},
+                      BrokenFile{"text",
+                                 [](const TempDir& d) {
+                                     hosttest::writeFile(d / "settings.sqlite3", "money=8000\nexp=3\n");
+                                 }},
+                      BrokenFile{"foreign_settings_table",
+                                 [](const TempDir& d) {
+                                     sqlite3* db = nullptr;
+                                     sqlite3_open((d / "settings.sqlite3").c_str(), &db);
+                                     sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB)", nullptr,
+                                                  nullptr, nullptr);
+                                     sqlite3_close(db);
+                                 }},
+                      BrokenFile{"truncated_store",
+                                 [](const TempDir& d) {
+                                     {
+                                         SqliteStore s(d.path());
+                                         for (int i = 0; i < 400; ++i)
+                                             s.setInt("key_number_" + std::to_string(i), i);
+                                         s.flush();
+                                     }
+                                     fs::resize_file(d / "settings.sqlite3", 4096 + 100);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SqliteStore, AStaleLogOfAMovedFileDoesNotLeakIntoTheFreshStore) {
+    CaptureReports capture;
+    TempDir dir;
+    hosttest::writeFile(dir / "settings.sqlite3", std::string(3000, 'z'));
+    hosttest::writeFile(dir / "settings.sqlite3-wal", std::string(3000, 'w'));
+    SqliteStore s(dir.path());
+    ASSERT_TRUE(s.persistent()) << s.notice();
+    EXPECT_TRUE(fs::exists(s.movedAsideTo() + "-wal"));
+    s.setInt("a", 1);
+    s.flush();
+    EXPECT_EQ(onDisk(dir / "settings.sqlite3", "a"), 1);
+}
+
+// Run in a child: permissions are checked against an unprivileged user even when the tests run as
+// root. The child exits 0 when every expectation holds, else the number of the failed one.
+TEST(SqliteStore, AReadOnlyFolderKeepsProgressInMemoryAndSaysSoOnce) {
+    TempDir dir;
+    {
+        CaptureReports quiet;
+        SqliteStore s(dir.path());
+        s.setInt("money", 123);
+        s.flush();
+    }
+    std::string file = dir / "settings.sqlite3";
+    std::string before = hosttest::readFile(file);
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        reported.clear();
+        SqliteStore::setReporter(capture);
+        SqliteStore s(dir.path());
+        if (s.persistent()) _exit(1);
+        if (s.getInt("money", 0) != 123) _exit(2);  // what was saved before is still shown
+        if (reported.size() != 1 || reported[0].find("cannot be saved") == std::string::npos) _exit(3);
+        s.setInt("money", 99);
+        s.flush();
+        s.flush();
+        if (s.getInt("money", 0) != 99) _exit(4);
+        if (reported.size() != 1) _exit(5);
+        _exit(0);
+    }
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    chmod(dir.path().c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 0) << "expectation " << WEXITSTATUS(raw) << " failed in the child";
+    EXPECT_TRUE(hosttest::readFile(file) == before) << "the read-only file was changed";
+}
