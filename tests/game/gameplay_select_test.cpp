@@ -43,7 +43,9 @@ TEST_F(GameplayTest, FirstTapSelectsTheGroupAndLiftsIt) {
 
 TEST_F(GameplayTest, LShapedGroupPopsInFillOrderATenthOfASecondApart) {
     open(gridOf(kLShape));
-    DuckNode* order[4] = {scene()->grid[1][1], scene()->grid[2][1], scene()->grid[3][1], scene()->grid[1][2]};
+    // Held so the test may look at them after they popped.
+    engine::Ptr<DuckNode> order[4] = {scene()->grid[1][1], scene()->grid[2][1], scene()->grid[3][1],
+                                      scene()->grid[1][2]};
     tapCell(1, 1);
     settle();
     h.audio().clearCalls();
