@@ -120,33 +120,25 @@ struct LayoutSpec {
     bool trailingOnOverflow = false;
 };
 
-// n rows of a layout whose digits step by `pitch`.
-std::vector<Row> centred(float centre, float pitch, int n) {
+// Rows for 1..n digits that step by `pitch`; firstOf(k) is the leftmost x of the k-digit row.
+template <class First>
+std::vector<Row> stepped(int n, float pitch, First firstOf) {
     std::vector<Row> rows;
     for (int k = 1; k <= n; ++k) {
         Row r;
-        for (int i = 0; i < k; ++i) r.push_back(centre - pitch * float(k - 1) / 2 + pitch * float(i));
+        for (int i = 0; i < k; ++i) r.push_back(firstOf(k) + pitch * float(i));
         rows.push_back(r);
     }
     return rows;
+}
+std::vector<Row> centred(float centre, float pitch, int n) {
+    return stepped(n, pitch, [=](int k) { return centre - pitch * float(k - 1) / 2; });
 }
 std::vector<Row> leftAligned(float start, float pitch, int n) {
-    std::vector<Row> rows;
-    for (int k = 1; k <= n; ++k) {
-        Row r;
-        for (int i = 0; i < k; ++i) r.push_back(start + pitch * float(i));
-        rows.push_back(r);
-    }
-    return rows;
+    return stepped(n, pitch, [=](int) { return start; });
 }
 std::vector<Row> rightAligned(float end, float pitch, int n) {
-    std::vector<Row> rows;
-    for (int k = 1; k <= n; ++k) {
-        Row r;
-        for (int i = 0; i < k; ++i) r.push_back(end - pitch * float(k - 1 - i));
-        rows.push_back(r);
-    }
-    return rows;
+    return stepped(n, pitch, [=](int k) { return end - pitch * float(k - 1); });
 }
 std::vector<Row> replaced(std::vector<Row> rows, size_t digits, Row row) {
     rows[digits - 1] = std::move(row);
