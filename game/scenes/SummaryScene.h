@@ -27,6 +27,7 @@ class SummaryScene : public engine::Scene {
     // ---- State of this summary ----
     bool replay = false;     // the level had been passed before this attempt
     bool leveledUp = false;  // at least one role-level rise in this summary
+    // The four counting displays; percentCounter.shown is the percentage the bar shows at the moment.
     summary::Counter scoreCounter, goldCounter, expCounter, percentCounter;
     int expPercentAfter = 0;  // percentage the bar reaches after a level-up
 

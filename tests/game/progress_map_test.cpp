@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "progress_helpers.h"
+#include "scenes/AttributeScene.h"
+#include "scenes/FizzwingShopScene.h"
 #include "scenes/SelectLevelScene.h"
 #include "scenes/SelectMapScene.h"
 
@@ -190,4 +192,35 @@ TEST(MapSelection, ExitFadesBackToTheTitle) {
     EXPECT_NEAR(progresstest::framesUntilSettled(h), 30, 2);
     EXPECT_EQ(h.runningAs<SelectMapScene>(), nullptr);
     EXPECT_NE(h.running(), nullptr);
+}
+
+TEST(MapSelection, AttributesReplaceAndTheShopIsPushedOverTheMap) {
+    GameHarness h(withStore({{"money", 8000}}));
+    auto* map = openScene<SelectMapScene>(h);
+    ASSERT_NE(map, nullptr);
+    h.tap(244, 84);  // item shop
+    EXPECT_TRUE(progresstest::played(h, "sounds/click2.mp3"));
+    h.frames(2);
+    ASSERT_EQ(h.stack().size(), 2u);
+    EXPECT_EQ(h.stack().front(), map);
+    EXPECT_NE(h.runningAs<FizzwingShopScene>(), nullptr);
+
+    // Beneath the shop the map's update waits: a request stays raised until the map runs again.
+    h.config().setMoney(5000);
+    h.config().updateMapGold = true;
+    h.frames(3);
+    EXPECT_TRUE(h.config().updateMapGold);
+    EXPECT_EQ(readNumber(map->moneyHolder, 1168, 26), 8000);
+    engine::SceneManager::instance().popScene();
+    h.frames(2);
+    EXPECT_EQ(h.running(), map);
+    EXPECT_FALSE(h.config().updateMapGold);
+    EXPECT_EQ(readNumber(map->moneyHolder, 1168, 26), 5000);
+
+    h.audio().clearCalls();
+    h.tap(90, 84);  // attributes: no sound of its own
+    EXPECT_FALSE(progresstest::played(h, "sounds/click2.mp3"));
+    h.frames(1);
+    EXPECT_NEAR(progresstest::framesUntilSettled(h), 12, 2);
+    EXPECT_NE(h.runningAs<AttributeScene>(), nullptr);
 }
