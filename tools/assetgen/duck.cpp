@@ -243,9 +243,11 @@ DuckPose animationPose(int colour, int frame) {
                     p.headDy = -1.5 * p.beakOpen;
                 }
                 break;
-            default:  // white: two wing flaps
-                p.wing = std::pow(std::sin(2 * M_PI * t), 2);
+            default:  // white: stretches, flaps twice (the second time smaller) and settles
+                p.wing = std::pow(std::sin(2 * M_PI * t), 2) * (1 - 0.35 * t);
                 p.bob = -1.5 * p.wing;
+                p.headDy = -1.5 * std::sin(M_PI * t);
+                p.beakOpen = t > 0.4 && t < 0.6 ? 0.5 : 0;
                 break;
         }
         return p;

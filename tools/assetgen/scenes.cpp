@@ -530,9 +530,10 @@ void skillAnnounce(cairo_t* cr, const Cell& c, int frames, const Rgba& light, co
     } else if (i < frames - 6) {
         scale = 1.0 + 0.03 * std::sin((i - 6) * 0.8);
     } else {
+        // Fades towards the end; the game hides the sprite after the last frame.
         double u = (i - (frames - 6)) / 5.0;
         scale = 1.0 + 0.25 * u;
-        alpha = 1 - u;
+        alpha = 1 - 0.7 * u;
     }
     cairo_push_group(cr);
     cairo_translate(cr, c.w / 2, c.h / 2);
@@ -1360,8 +1361,8 @@ void coinBurst(cairo_t* cr, const Cell& c) {
         double spin = rng.range(4, 12);
         double r = rng.range(12, 20);
         double x = cx + std::cos(a) * v * t;
-        double y = cy + std::sin(a) * v * t * 0.8 - 160 * t + 380 * t * t;
-        double alpha = t < 0.75 ? 1 : 1 - (t - 0.75) / 0.25;
+        double y = cy + std::sin(a) * v * t * 0.6 - 150 * t + 240 * t * t;
+        double alpha = t < 0.75 ? 1 : 1 - 0.7 * (t - 0.75) / 0.25;
         cairo_push_group(cr);
         drawCoin(cr, x, y, r, spin * t);
         cairo_pop_group_to_source(cr);
