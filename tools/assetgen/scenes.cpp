@@ -225,6 +225,17 @@ void burst(cairo_t* cr, double cx, double cy, double r, int rays, const Rgba& co
     cairo_fill(cr);
 }
 
+// A burst stretched to fit a box, fading out before the box's edges (pictures are cut from atlases,
+// so nothing may reach a cell's border).
+void ovalBurst(cairo_t* cr, double cx, double cy, double w, double h, int rays, const Rgba& col, double turn = 0) {
+    double r = std::min(w, h) / 2;
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, w / 2 / r, h / 2 / r);
+    burst(cr, 0, 0, r, rays, col, turn);
+    cairo_restore(cr);
+}
+
 void sparkle(cairo_t* cr, double x, double y, double r, const Rgba& col) {
     starPath(cr, x, y, r, r * 0.3, 4);
     setColor(cr, col);
@@ -302,7 +313,7 @@ void loginFront(cairo_t* cr, const Cell& c) {
 }
 
 void loginLogo(cairo_t* cr, const Cell& c) {
-    burst(cr, c.w / 2, 190, 250, 14, hex(0xfff1b8, 0.35), 0.1);
+    ovalBurst(cr, c.w / 2, 190, c.w - 20, 370, 14, hex(0xfff1b8, 0.35), 0.1);
     bigWord(cr, c.text, 20, 70, c.w - 40, 220, 132, hex(0xfff6b0), hex(0xff7a59));
     // Ribbon with the tag line.
     double rw = 380, rh = 66, rx = (c.w - rw) / 2, ry = 300;
@@ -388,7 +399,7 @@ void comboBg(cairo_t* cr, const Cell& c) {
 }
 
 void numboomBg(cairo_t* cr, const Cell& c) {
-    burst(cr, c.w / 2, c.h / 2, c.w / 2, 16, hex(0xfff3b0, 0.5));
+    ovalBurst(cr, c.w / 2, c.h / 2, c.w, c.h, 16, hex(0xfff3b0, 0.5));
     roundedRect(cr, 22, 10, c.w - 44, c.h - 20, (c.h - 20) / 2);
     setVerticalGradient(cr, 10, c.h - 10, hex(0x7fe9ff, 0.9), hex(0x2a86d4, 0.9));
     cairo_fill_preserve(cr);
@@ -455,14 +466,14 @@ void praise(cairo_t* cr, const Cell& c) {
     auto it = colours.find(c.text);
     Rgba top = it != colours.end() ? hex(it->second.first) : hex(0xffffff);
     Rgba bottom = it != colours.end() ? hex(it->second.second) : toneDark(0);
-    burst(cr, c.w / 2, c.h / 2, std::max(c.w, c.h) * 0.55, 12, top.alpha(0.55), 0.2);
+    ovalBurst(cr, c.w / 2, c.h / 2, c.w, c.h, 12, top.alpha(0.55), 0.2);
     bigWord(cr, c.text, 8, 8, c.w - 16, c.h - 16, c.h * 0.55, hex(0xffffff).mix(top, 0.4), bottom);
     sparkle(cr, c.w * 0.12, c.h * 0.2, 10, hex(0xfff8d0));
     sparkle(cr, c.w * 0.88, c.h * 0.78, 12, hex(0xfff8d0));
 }
 
 void banner(cairo_t* cr, const Cell& c) {
-    burst(cr, c.w / 2, c.h / 2, c.w * 0.6, 16, hex(0xfff1b8, 0.5));
+    ovalBurst(cr, c.w / 2, c.h / 2, c.w, c.h, 16, hex(0xfff1b8, 0.5));
     double bw = c.w - 60, bh = 96, bx = 30, by = (c.h - bh) / 2 + 20;
     slab(cr, bx, by, bw, bh, 30, toneLight(5), toneDark(5), 5, true);
     TextStyle st = titleStyle(54);
@@ -532,14 +543,14 @@ void skillAnnounce(cairo_t* cr, const Cell& c, int frames, const Rgba& light, co
     } else {
         // Fades towards the end; the game hides the sprite after the last frame.
         double u = (i - (frames - 6)) / 5.0;
-        scale = 1.0 + 0.25 * u;
+        scale = 1.0 + 0.1 * u;
         alpha = 1 - 0.7 * u;
     }
     cairo_push_group(cr);
     cairo_translate(cr, c.w / 2, c.h / 2);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -c.w / 2, -c.h / 2);
-    burst(cr, c.w / 2, c.h / 2, c.w * 0.48, 12, light.alpha(0.7), t * 1.5);
+    ovalBurst(cr, c.w / 2, c.h / 2, c.w, c.h, 12, light.alpha(0.7), t * 1.5);
     bigWord(cr, word, c.w * 0.12, c.h * 0.02, c.w * 0.76, c.h * 0.7, c.h * 0.62, hex(0xffffff).mix(light, 0.3),
             dark);
     TextStyle st = titleStyle(c.h * 0.18);
