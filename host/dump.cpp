@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -20,6 +21,12 @@ std::string className(const std::type_info& type) {
 }
 
 namespace {
+
+// Single-precision values printed as doubles show float noise (1.4499999284744263): rounded to what a
+// reader compares, a thousandth of a point and a ten-thousandth of scale.
+double rounded(float v, double perUnit) {
+    return std::round(double(v) * perUnit) / perUnit;
+}
 
 nlohmann::json sceneName(const engine::Scene* scene) {
     if (!scene) return nullptr;
@@ -74,8 +81,8 @@ nlohmann::json dumpState(DumpSources& src, bool withSprites) {
                 sprites.push_back(
                     {{"image", d.image},
                      {"cell", {d.cell.origin.x, d.cell.origin.y, d.cell.size.width, d.cell.size.height}},
-                     {"pos", {d.pos.x, d.pos.y}},
-                     {"scale", d.scale},
+                     {"pos", {rounded(d.pos.x, 1e3), rounded(d.pos.y, 1e3)}},
+                     {"scale", rounded(d.scale, 1e4)},
                      {"opacity", d.opacity}});
             }
         }

@@ -1,0 +1,226 @@
+// The local services and ads: sign-in call-backs on the next frame, the leaderboard kept in the data
+// file and shown over the scene until tapped, banners, and the rewarded countdown.
+#include "engine/services/local_services.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+#include "engine/core/scene.h"
+#include "engine/director/scene_manager.h"
+#include "engine/input/event_dispatcher.h"
+#include "engine/input/touch.h"
+#include "engine/render/null_renderer.h"
+#include "engine/store/sqlite_store.h"
+
+using engine::LocalAds;
+using engine::LocalServices;
+
+namespace {
+
+class FillCounter : public engine::NullRenderer {
+  public:
+    void beginFrame() override {
+        NullRenderer::beginFrame();
+        fills.clear();
+    }
+    void fillRect(const engine::Rect& r, engine::Color4B c) override {
+        NullRenderer::fillRect(r, c);
+        fills.push_back(r);
+    }
+    std::vector<engine::Rect> fills;
+};
+
+struct ServicesEar : engine::GameServicesListener {
+    std::vector<int> codes;
+    void onConnectionStatusChanged(int code, const std::string&) override { codes.push_back(code); }
+};
+
+// Behaves like the game's ads listener: a dismissed placement that is no longer available is cached.
+struct AdsEar : engine::AdsListener {
+    engine::Ads* ads = nullptr;
+    std::vector<std::string> events;
+    void onAdLoaded(const std::string& p) override { events.push_back("loaded " + p); }
+    void onAdShown(const std::string& p) override { events.push_back("shown " + p); }
+    void onReward(const std::string& p, const std::string&, double) override {
+        events.push_back("reward " + p);
+    }
+    void onAdWillDismiss(const std::string& p) override {
+        events.push_back("dismiss " + p);
+        if (!ads->isAvailable(p)) ads->cache(p);
+    }
+};
+
+class LocalServicesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sm().reset();
+        sm().setRenderer(&renderer);
+        engine::SqliteStore::setReporter([](const std::string&) {});
+    }
+    void TearDown() override {
+        sm().reset();
+        engine::SqliteStore::setReporter(nullptr);
+    }
+    static engine::SceneManager& sm() { return engine::SceneManager::instance(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) sm().runFrame(1.0 / 60.0);
+    }
+    // Without a view the window is the design area with y down.
+    void tap(float x, float y) {
+        sm().touchBegan(0, {x, 1136.f - y});
+        frames(1);
+        sm().touchEnded(0, {x, 1136.f - y});
+        frames(1);
+    }
+    // A running scene that counts the touches reaching it.
+    int* countingScene() {
+        engine::Scene* scene = engine::Scene::create();
+        auto* listener = engine::TouchListener::create();
+        listener->onTouchBegan = [this](engine::Touch*, engine::TouchEvent*) {
+            ++sceneTouches;
+            return true;
+        };
+        engine::EventDispatcher::instance().addListenerWithSceneGraphPriority(listener, scene);
+        sm().runWithScene(scene);
+        frames(1);
+        return &sceneTouches;
+    }
+    FillCounter renderer;
+    int sceneTouches = 0;
+    hosttest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(LocalServicesTest, SignInSucceedsAndTheListenerHearsConnectedOnTheNextFrame) {
+    LocalServices services(nullptr);
+    ServicesEar ear;
+    services.setListener(&ear);
+    EXPECT_FALSE(services.isSignedIn());
+    services.signIn(true);
+    EXPECT_TRUE(services.isSignedIn());
+    EXPECT_TRUE(ear.codes.empty()) << "call-backs wait for the main loop";
+    frames(1);
+    EXPECT_EQ(ear.codes, std::vector<int>{1000});
+    frames(3);
+    EXPECT_EQ(ear.codes.size(), 1u);
+}
+
+TEST_F(LocalServicesTest, ScoresAreKeptInTheDataFileAndTheBestTenComeFirst) {
+    {
+        engine::SqliteStore store(dir.path());
+        LocalServices services(store.connection());
+        for (long s : {300L, 11200L, 50L, 900L, 11200L, 7L, 64L, 1000L, 2L, 5000L, 42L, 8L})
+            services.submitScore("ldb1", s);
+        services.submitScore("other", 99999);
+        std::vector<engine::ScoreEntry> best = services.bestScores(10);
+        ASSERT_EQ(best.size(), 10u);
+        EXPECT_EQ(best[0].score, 99999);
+        EXPECT_EQ(best[1].score, 11200);
+        EXPECT_EQ(best[2].score, 11200);
+        EXPECT_EQ(best[9].score, 42);
+        EXPECT_EQ(best[3].board, "ldb1");
+    }
+    // Another run reads them back, with their time stamps, from the leaderboard table.
+    engine::SqliteStore store(dir.path());
+    LocalServices services(store.connection());
+    EXPECT_EQ(services.bestScores(3).size(), 3u);
+    EXPECT_EQ(services.bestScores(1)[0].score, 99999);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(store.connection(),
+                           "SELECT count(*), min(at) FROM leaderboard WHERE board = 'ldb1' AND score > 0", -1,
+                           &st, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 12);
+    std::string at = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    EXPECT_EQ(at.size(), 20u) << at;
+    EXPECT_EQ(at.back(), 'Z') << at;
+    sqlite3_finalize(st);
+}
+
+TEST_F(LocalServicesTest, TheLeaderboardCoversTheSceneUntilTappedAndTakesThatTap) {
+    int* touches = countingScene();
+    LocalServices services(nullptr);
+    services.submitScore("ldb1", 1234);
+    services.showAllLeaderboards();
+    frames(1);
+    EXPECT_TRUE(services.leaderboardShown());
+    EXPECT_GT(renderer.fills.size(), 10u) << "a panel and its text are drawn";
+    tap(320, 568);
+    EXPECT_EQ(*touches, 0) << "the tap that closes the leaderboard is not the scene's";
+    EXPECT_FALSE(services.leaderboardShown());
+    frames(1);
+    EXPECT_TRUE(renderer.fills.empty());
+    tap(320, 568);
+    EXPECT_EQ(*touches, 1);
+}
+
+TEST_F(LocalServicesTest, ABannerIsAStripAtTheBottomUntilItsPlacementIsHidden) {
+    int* touches = countingScene();
+    LocalAds ads(true);
+    ads.show("banner3");
+    frames(1);
+    EXPECT_EQ(ads.shownBanner(), "banner3");
+    ASSERT_FALSE(renderer.fills.empty());
+    for (const engine::Rect& r : renderer.fills) EXPECT_LT(r.maxY(), 60.f) << "drawn above the bottom strip";
+    tap(320, 20);
+    EXPECT_EQ(*touches, 1) << "the placeholder banner lets taps through";
+    ads.hide("banner1");
+    EXPECT_EQ(ads.shownBanner(), "banner3") << "hiding another placement changes nothing";
+    ads.hide("banner3");
+    frames(1);
+    EXPECT_EQ(ads.shownBanner(), "");
+    EXPECT_TRUE(renderer.fills.empty());
+}
+
+TEST_F(LocalServicesTest, TheRewardedVideoCountsDownThreeSecondsThenRewardsOnce) {
+    int* touches = countingScene();
+    LocalAds ads(true);
+    AdsEar ear;
+    ear.ads = &ads;
+    ads.setListener(&ear);
+    EXPECT_FALSE(ads.isAvailable("rewarded"));
+    ads.show("rewarded");
+    EXPECT_FALSE(ads.videoPlaying()) << "nothing to show before a cache";
+    ads.cache("rewarded");
+    EXPECT_TRUE(ads.isAvailable("rewarded"));
+    frames(1);
+    EXPECT_EQ(ear.events, std::vector<std::string>{"loaded rewarded"});
+    ads.show("rewarded");
+    EXPECT_TRUE(ads.videoPlaying());
+    EXPECT_FALSE(ads.isAvailable("rewarded")) << "a load is used up by its showing";
+    tap(320, 568);
+    EXPECT_EQ(*touches, 0) << "the video holds the screen";
+    frames(177);  // 179 frames since the show: just short of 3 s
+    EXPECT_EQ(ear.events.size(), 2u);
+    frames(1);
+    EXPECT_FALSE(ads.videoPlaying());
+    EXPECT_EQ(ear.events, (std::vector<std::string>{"loaded rewarded", "shown rewarded", "reward rewarded",
+                                                    "dismiss rewarded"}));
+    // The listener cached it again while being dismissed.
+    EXPECT_TRUE(ads.isAvailable("rewarded"));
+    frames(300);
+    EXPECT_EQ(std::count(ear.events.begin(), ear.events.end(), "reward rewarded"), 1);
+}
+
+TEST_F(LocalServicesTest, WithAdsOffNothingIsAvailableOrDrawn) {
+    LocalAds ads(false);
+    AdsEar ear;
+    ear.ads = &ads;
+    ads.setListener(&ear);
+    ads.cache("rewarded");
+    ads.show("rewarded");
+    ads.show("banner");
+    frames(200);
+    EXPECT_FALSE(ads.isAvailable("rewarded"));
+    EXPECT_EQ(ads.shownBanner(), "");
+    EXPECT_FALSE(ads.videoPlaying());
+    EXPECT_TRUE(renderer.fills.empty());
+    EXPECT_TRUE(ear.events.empty());
+}

@@ -1,0 +1,229 @@
+// The SDL renderer drawing into an offscreen surface: cells upright and rotated, the show-all bars,
+// blending and tint, and textures that outlive the renderer.
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "binary_runner.h"
+#include "engine/core/ref.h"
+#include "engine/core/texture.h"
+#include "engine/director/render_view.h"
+
+using engine::Affine;
+using engine::Color4B;
+using engine::Quad;
+using engine::SdlRenderer;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+// What the renderer has drawn, read back through its PNG.
+class Shot {
+  public:
+    Shot(SdlRenderer& r, const hosttest::TempDir& dir) {
+        std::string path = dir / "shot.png";
+        ok = r.savePNG(path);
+        if (ok) surface_ = IMG_Load(path.c_str());
+        if (surface_) {
+            SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(surface_);
+            surface_ = rgba;
+        }
+    }
+    ~Shot() { SDL_FreeSurface(surface_); }
+    int width() const { return surface_ ? surface_->w : 0; }
+    int height() const { return surface_ ? surface_->h : 0; }
+    Pixel at(int x, int y) const {
+        auto* p = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return {p[0], p[1], p[2]};
+    }
+    bool ok = false;
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+::testing::AssertionResult near(Pixel got, Pixel want, int tolerance = 3) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+// 4 x 2 blocks of kBlock pixels, every block a different colour, rows top to bottom. Blocks rather
+// than single pixels: samplers may place texel centres differently, never by a whole block.
+constexpr int kBlock = 16;
+const Pixel kStored[2][4] = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
+                             {{0, 255, 255}, {255, 0, 255}, {255, 255, 0}, {40, 40, 40}}};
+
+engine::Ptr<engine::Texture> stored4x2() {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 2 * kBlock; ++y)
+        for (int x = 0; x < 4 * kBlock; ++x) {
+            const Pixel& p = kStored[y / kBlock][x / kBlock];
+            px.insert(px.end(), {uint8_t(p.r), uint8_t(p.g), uint8_t(p.b), 255});
+        }
+    return engine::Ptr<engine::Texture>(
+        engine::Texture::createWithPixels("mem/cells.png", 4 * kBlock, 2 * kBlock, px));
+}
+
+engine::Ptr<engine::Texture> solid(uint8_t r, uint8_t g, uint8_t b) {
+    return engine::Ptr<engine::Texture>(
+        engine::Texture::createWithPixels("mem/solid.png", 1, 1, {r, g, b, 255}));
+}
+
+// Design space on a 320 x 568 output is scaled by 0.5: design (x, y) is pixel (x / 2, (1136 - y) / 2).
+Pixel atDesign(const Shot& s, float x, float y) {
+    return s.at(int(x / 2), int((1136 - y) / 2));
+}
+
+class SdlRendererTest : public ::testing::Test {
+  protected:
+    void TearDown() override { engine::AutoreleasePool::drain(); }
+    hosttest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(SdlRendererTest, CellsShowUprightWhetherStoredPlainOrTurnedClockwise) {
+    auto r = SdlRenderer::createOffscreen(320, 568);
+    ASSERT_TRUE(r);
+    auto tex = stored4x2();
+    // Each block becomes 40 x 40 design points; the quad's bottom-left corner sits at (100, 100).
+    constexpr float k = 40.f / kBlock;
+    Affine place{k, 0, 0, k, 100, 100};
+    r->beginFrame();
+    Quad plain;
+    plain.texture = tex.get();
+    plain.texRect = {0, 0, 4 * kBlock, 2 * kBlock};
+    plain.size = {4 * kBlock, 2 * kBlock};
+    plain.transform = place;
+    r->drawQuad(plain);
+    Quad turned = plain;
+    // Upright 2 blocks wide and 4 tall; in the image it lies on its side over the same pixels.
+    turned.texRect = {0, 0, 2 * kBlock, 4 * kBlock};
+    turned.rotated = true;
+    turned.size = {2 * kBlock, 4 * kBlock};
+    turned.transform = Affine{k, 0, 0, k, 400, 100};
+    r->drawQuad(turned);
+    r->endFrame();
+    Shot s(*r, dir);
+    ASSERT_TRUE(s.ok);
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < 4; ++col)
+            EXPECT_TRUE(
+                near(atDesign(s, 100 + 40 * (col + 0.5f), 100 + 40 * (1.5f - row)), kStored[row][col]))
+                << "plain cell, block " << col << ", " << row;
+    // Turned clockwise into the image: the upright block (u, v) is stored at (3 - v, u).
+    for (int v = 0; v < 4; ++v)
+        for (int u = 0; u < 2; ++u)
+            EXPECT_TRUE(near(atDesign(s, 400 + 40 * (u + 0.5f), 100 + 40 * (3.5f - v)), kStored[u][3 - v]))
+                << "rotated cell, upright block " << u << ", " << v;
+}
+
+TEST_F(SdlRendererTest, ATransformedQuadFollowsItsAffineMap) {
+    auto r = SdlRenderer::createOffscreen(320, 568);
+    ASSERT_TRUE(r);
+    auto tex = solid(0, 200, 0);
+    Quad q;
+    q.texture = tex.get();
+    q.texRect = {0, 0, 1, 1};
+    q.size = {100, 20};
+    // Turned a quarter clockwise about its origin at (300, 600): the bar now runs downwards.
+    q.transform = Affine{0, -1, 1, 0, 300, 600};
+    r->beginFrame();
+    r->drawQuad(q);
+    r->endFrame();
+    Shot s(*r, dir);
+    EXPECT_TRUE(near(atDesign(s, 310, 550), {0, 200, 0}));
+    EXPECT_TRUE(near(atDesign(s, 310, 520), {0, 200, 0}));
+    EXPECT_TRUE(near(atDesign(s, 360, 590), {0, 0, 0})) << "the unturned bar would be here";
+}
+
+TEST_F(SdlRendererTest, TheDesignAreaIsLetterboxedAndNothingDrawsIntoTheBars) {
+    // 400 x 568 is wider than the design aspect: scale 0.5, bars of 40 pixels left and right.
+    auto r = SdlRenderer::createOffscreen(400, 568);
+    ASSERT_TRUE(r);
+    engine::Ptr<engine::RenderView> view(engine::RenderView::create("test", {400, 568}));
+    view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
+    r->setView(view.get());
+    r->beginFrame();
+    r->fillRect({-200, -200, 1200, 1600}, {255, 255, 255, 255});  // larger than the design area
+    r->fillRect({0, 0, 20, 20}, {255, 0, 0, 255});                // the design origin: bottom-left
+    r->endFrame();
+    Shot s(*r, dir);
+    ASSERT_EQ(s.width(), 400);
+    ASSERT_EQ(s.height(), 568);
+    EXPECT_TRUE(near(s.at(20, 284), {0, 0, 0})) << "left bar";
+    EXPECT_TRUE(near(s.at(380, 284), {0, 0, 0})) << "right bar";
+    EXPECT_TRUE(near(s.at(200, 284), {255, 255, 255}));
+    EXPECT_TRUE(near(s.at(44, 563), {255, 0, 0})) << "design (0, 0) is the bottom-left of the viewport";
+}
+
+TEST_F(SdlRendererTest, OpacityTintAndAdditiveBlendingCombineWithWhatIsBelow) {
+    auto r = SdlRenderer::createOffscreen(320, 568);
+    ASSERT_TRUE(r);
+    auto blue = solid(0, 0, 255);
+    auto white = solid(255, 255, 255);
+    auto quadAt = [](engine::Texture* t, float x, Color4B c, engine::BlendMode m) {
+        Quad q;
+        q.texture = t;
+        q.texRect = {0, 0, 1, 1};
+        q.size = {100, 100};
+        q.transform = Affine{1, 0, 0, 1, x, 500};
+        q.color = c;
+        q.blend = m;
+        return q;
+    };
+    r->beginFrame();
+    r->fillRect({0, 400, 640, 300}, {255, 0, 0, 255});
+    r->drawQuad(quadAt(blue.get(), 0, {255, 255, 255, 128}, engine::BlendMode::Normal));
+    r->drawQuad(quadAt(blue.get(), 200, {255, 255, 255, 255}, engine::BlendMode::Additive));
+    r->drawQuad(quadAt(white.get(), 400, {0, 255, 0, 255}, engine::BlendMode::Normal));
+    r->endFrame();
+    Shot s(*r, dir);
+    EXPECT_TRUE(near(atDesign(s, 50, 550), {127, 0, 128}, 4)) << "half-transparent blue over red";
+    EXPECT_TRUE(near(atDesign(s, 250, 550), {255, 0, 255})) << "blue added to red";
+    EXPECT_TRUE(near(atDesign(s, 450, 550), {0, 255, 0})) << "white tinted green";
+    EXPECT_TRUE(near(atDesign(s, 50, 450), {255, 0, 0})) << "red where nothing else is drawn";
+}
+
+TEST_F(SdlRendererTest, ATextureIsUploadedOnceAndMayOutliveTheRenderer) {
+    auto tex = solid(10, 20, 30);
+    {
+        auto r = SdlRenderer::createOffscreen(64, 64);
+        ASSERT_TRUE(r);
+        Quad q;
+        q.texture = tex.get();
+        q.texRect = {0, 0, 1, 1};
+        q.size = {10, 10};
+        for (int frame = 0; frame < 3; ++frame) {
+            r->beginFrame();
+            r->drawQuad(q);
+            r->drawQuad(q);
+            r->endFrame();
+        }
+        EXPECT_EQ(r->uploads(), 1u);
+        EXPECT_EQ(r->batchesLastFrame(), 1u) << "two quads of one texture go in one call";
+        EXPECT_TRUE(tex->pixels().empty()) << "the decoded pixels are dropped once uploaded";
+        EXPECT_NE(tex->backendData(), nullptr);
+    }
+    // The renderer is gone; releasing the texture must not touch its SDL texture again (ASan checks).
+    tex.reset();
+    SUCCEED();
+}
+
+TEST_F(SdlRendererTest, RefusesSurfacesOfNoOrAbsurdSize) {
+    EXPECT_FALSE(SdlRenderer::createOffscreen(0, 0));
+    EXPECT_FALSE(SdlRenderer::createOffscreen(640, -1));
+    EXPECT_FALSE(SdlRenderer::createOffscreen(100000, 10));
+}
