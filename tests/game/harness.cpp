@@ -19,12 +19,6 @@ std::string GameHarness::defaultAssets() {
 }
 
 GameHarness::GameHarness(Options options) : options_(std::move(options)) {
-    // Whatever an earlier test left behind goes first, so this one starts from nothing.
-    engine::SceneManager::instance().reset();
-    GameConfig::destroySingleton();
-    engine::TextureCache::instance().removeAllTextures();
-    m_bUpdateGold = false;
-
     for (const auto& [key, value] : options_.store) store_.preset(key, value);
 
     engine::Platform p;
@@ -34,6 +28,14 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
     p.ads = &ads_;
     p.renderer = &renderer_;
     engine::install(p);
+
+    // Whatever an earlier test left behind goes now, so this one starts from nothing (a leftover
+    // GameConfig flushes into our store on its way out; the counters start again after it).
+    engine::SceneManager::instance().reset();
+    GameConfig::destroySingleton();
+    engine::TextureCache::instance().removeAllTextures();
+    store_.resetCounters();
+    m_bUpdateGold = false;
     engine::SceneManager::instance().setRenderer(&renderer_);
 
     engine::Random::setFixedSeed(options_.seed);

@@ -164,20 +164,14 @@ TEST(StartupSettings, ReturnClicksAndPopsBackAndTheNextVisitReadsTheVolumesAfres
     EXPECT_TRUE(again->soundOff->isVisible());
 }
 
-TEST(StartupSettings, VolumesAreNotStoredAcrossARestart) {
-    std::map<std::string, int> kept;
-    {
-        GameHarness h;
-        ASSERT_NE(openSettings(h, 1, 1), nullptr);
-        h.store().resetCounters();
-        h.tap(kMusic.x, kMusic.y);
-        h.tap(kSound.x, kSound.y);
-        EXPECT_EQ(h.store().writeCount(), 0);
-        kept = h.store().values();
-    }
-    GameHarness::Options o;
-    o.store = kept;
-    GameHarness h(o);
-    EXPECT_EQ(h.audio().getBackgroundMusicVolume(), 1.0f);
-    EXPECT_EQ(h.audio().getEffectsVolume(), 1.0f);
+TEST(StartupSettings, TogglesStoreNothing) {
+    GameHarness h;
+    ASSERT_NE(openSettings(h, 1, 1), nullptr);
+    h.store().resetCounters();
+    h.tap(kMusic.x, kMusic.y);
+    h.tap(kSound.x, kSound.y);
+    EXPECT_EQ(h.audio().getBackgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(h.audio().getEffectsVolume(), 0.0f);
+    EXPECT_EQ(h.store().writeCount(), 0);
+    EXPECT_EQ(h.store().flushCount(), 0);
 }
