@@ -102,10 +102,15 @@ void BodyNode::createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const
 
 void BodyNode::RestartSelectAnim() {
     if (!selectSprite) return;
+    if (selectAction_ && selectAction_->target() == selectSprite) {
+        selectAction_->startWithTarget(selectSprite);
+        return;
+    }
     selectSprite->stopActionByTag(kSelectActionTag);
-    if (engine::Action* loop = forthAndBack(selectAnimation_.get())) {
-        loop->setTag(kSelectActionTag);
-        selectSprite->runAction(loop);
+    selectAction_ = forthAndBack(selectAnimation_.get());
+    if (selectAction_) {
+        selectAction_->setTag(kSelectActionTag);
+        selectSprite->runAction(selectAction_.get());
     }
 }
 
@@ -126,6 +131,7 @@ void BodyNode::removeSprite() {
         if (*s) (*s)->removeFromParentAndCleanup(true);
         *s = nullptr;
     }
+    selectAction_.reset();
 }
 
 void BodyNode::removeBody() {

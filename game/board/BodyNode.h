@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/actions/action.h"
 #include "engine/core/animation.h"
 #include "engine/core/node.h"
 #include "engine/core/sprite.h"
@@ -82,4 +83,7 @@ protected:
     static engine::Action* forthAndBack(engine::Animation* animation);
 
     engine::Ptr<engine::Animation> selectAnimation_;
+    // The running selection loop; restarting it in place costs no allocation and no search among the
+    // board's hundreds of running actions (a 110-duck selection restarts 110 of them).
+    engine::Ptr<engine::Action> selectAction_;
 };
