@@ -377,3 +377,20 @@ TEST(SummaryScene, HugeStoredValuesStayAtTheLargestInt) {
     EXPECT_EQ(gc.curExp, INT_MAX);
     EXPECT_EQ(gc.roleLevel, 76);
 }
+
+TEST(SummaryScene, FullBarBeforeALevelUpCountsOnlyTheNewLevel) {
+    GameHarness h;
+    Outcome o;
+    o.curExp = 2000;  // already a full bar: + 1575 = 3575, level 2 with 1575 (31 %)
+    auto* s = openSummary(h, o);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(percentShown(s), 100);
+    h.seconds(4.0);
+    h.tap(kContinueX, kContinueY);
+    h.seconds(2.3);  // the bar move has begun: no count towards 100 starts from 100
+    EXPECT_FALSE(s->percentCounter.active);
+    EXPECT_EQ(percentShown(s), 100);
+    h.seconds(3.0);
+    EXPECT_EQ(h.config().roleLevel, 2);
+    EXPECT_EQ(percentShown(s), 31);
+}
