@@ -46,12 +46,16 @@ struct ExpBar {
 ExpBar expBar(int curExp, int neededExp);
 
 /// The role bonuses shown for a gold addition g (percent): score 2g, gold g.
-inline int scoreBonusFor(int goldAddition) { return 2 * goldAddition; }
+inline int scoreBonusFor(int goldAddition) {
+    return 2 * goldAddition;
+}
 
 // Attribute numbers of the scene (1 red, 2 white, 3 yellow, 4 blue, 5 green) and their duck colours
 // (0 yellow, 1 red, 2 blue, 3 green, 4 white).
 constexpr int kAttributes = 5;
-constexpr bool isAttribute(int a) { return a >= 1 && a <= kAttributes; }
+constexpr bool isAttribute(int a) {
+    return a >= 1 && a <= kAttributes;
+}
 /// The duck colour index of an attribute number; -1 outside 1..5.
 int colourOf(int attribute);
 

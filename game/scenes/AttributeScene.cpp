@@ -123,19 +123,21 @@ bool AttributeScene::init() {
 
     // Both buttons of a colour open its panel.
     using Callback = void (AttributeScene::*)(MenuItem*);
-    const Callback opens[kRows] = {&AttributeScene::menuCallbackRedLevelUp, &AttributeScene::menuCallbackWhiteLevelUp,
-                                   &AttributeScene::menuCallbackBlueLevelUp,
-                                   &AttributeScene::menuCallbackYellowLevelUp,
-                                   &AttributeScene::menuCallbackGreenLevelUp};
+    const Callback opens[kRows] = {
+        &AttributeScene::menuCallbackRedLevelUp, &AttributeScene::menuCallbackWhiteLevelUp,
+        &AttributeScene::menuCallbackBlueLevelUp, &AttributeScene::menuCallbackYellowLevelUp,
+        &AttributeScene::menuCallbackGreenLevelUp};
     for (int r = 0; r < kRows; ++r) {
         Callback open = opens[r];
-        levelUpMenus[r] = addButton(this, kAttr1, {522, 0, 146, 90}, {522, 90, 146, 90}, {552, kColours[r].buttonY},
-                                    1, [this, open](MenuItem* i) { (this->*open)(i); });
+        levelUpMenus[r] =
+            addButton(this, kAttr1, {522, 0, 146, 90}, {522, 90, 146, 90}, {552, kColours[r].buttonY}, 1,
+                      [this, open](MenuItem* i) { (this->*open)(i); });
     }
     for (int r = 0; r < kRows; ++r) {
         Callback open = opens[r];
-        activateMenus[r] = addButton(this, kAttr1, {668, 0, 146, 90}, {668, 90, 146, 90},
-                                     {552, kColours[r].buttonY}, 1, [this, open](MenuItem* i) { (this->*open)(i); });
+        activateMenus[r] =
+            addButton(this, kAttr1, {668, 0, 146, 90}, {668, 90, 146, 90}, {552, kColours[r].buttonY}, 1,
+                      [this, open](MenuItem* i) { (this->*open)(i); });
     }
     for (int r = 0; r < kRows; ++r) {
         levelUpMenus[r]->setVisible(false);
@@ -146,7 +148,8 @@ bool AttributeScene::init() {
     for (int r = 0; r < kRows; ++r) {
         const Colour& c = kColours[r];
         for (int level = 0; level <= attribute::kMaxLevel; ++level) {
-            levelStrips[r][level] = addSprite(this, kAttr2, levelStripCell(c.attribute, level), {380, c.levelY}, 2);
+            levelStrips[r][level] =
+                addSprite(this, kAttr2, levelStripCell(c.attribute, level), {380, c.levelY}, 2);
             levelStrips[r][level]->setVisible(false);
         }
         for (int k = 0; k < attribute::kMaxLevel; ++k) {
@@ -178,7 +181,8 @@ bool AttributeScene::init() {
     }
     for (int r = 0; r < kRows; ++r)
         for (int s = 1; s <= 5; ++s) {
-            stepLines[r][s - 1] = addSprite(upgradePanel, kAttr2, stepLineCell(kColours[r].attribute, s), {384, 614}, 2);
+            stepLines[r][s - 1] =
+                addSprite(upgradePanel, kAttr2, stepLineCell(kColours[r].attribute, s), {384, 614}, 2);
             stepLines[r][s - 1]->setVisible(false);
         }
     for (int s = 1; s <= 5; ++s) {

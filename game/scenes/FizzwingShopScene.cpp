@@ -35,8 +35,10 @@ bool FizzwingShopScene::init() {
               [this](MenuItem* i) { menuCallbackCloseUI(i); });
     // The three packs share their pictures; the artwork behind them names the pack.
     const Rect pack{0, 38, 132, 66}, packPressed{132, 38, 132, 66};
-    addButton(this, kButtons, pack, packPressed, {522, 566}, 1, [this](MenuItem* i) { menuCallbackPurchase1(i); });
-    addButton(this, kButtons, pack, packPressed, {522, 458}, 1, [this](MenuItem* i) { menuCallbackPurchase5(i); });
+    addButton(this, kButtons, pack, packPressed, {522, 566}, 1,
+              [this](MenuItem* i) { menuCallbackPurchase1(i); });
+    addButton(this, kButtons, pack, packPressed, {522, 458}, 1,
+              [this](MenuItem* i) { menuCallbackPurchase5(i); });
     addButton(this, kButtons, pack, packPressed, {522, 352}, 1,
               [this](MenuItem* i) { menuCallbackPurchase20(i); });
     addButton(this, kButtons, {92, 474, 190, 88}, {92, 562, 190, 88}, {474, 218}, 1,

@@ -12,9 +12,9 @@ TEST(AttributeRules, PricesByStepAndNothingPastTheCap) {
     const struct {
         int level, price;
         bool raisable;
-    } cases[] = {{0, 1000, true},  {1, 1000, true},   {2, 5000, true}, {3, 10000, true}, {4, 50000, true},
-                 {5, 100000, true}, {6, 0, false},    {7, 0, false},   {-1, 0, false},   {INT_MIN, 0, false},
-                 {INT_MAX, 0, false}};
+    } cases[] = {{0, 1000, true},  {1, 1000, true},     {2, 5000, true},    {3, 10000, true},
+                 {4, 50000, true}, {5, 100000, true},   {6, 0, false},      {7, 0, false},
+                 {-1, 0, false},   {INT_MIN, 0, false}, {INT_MAX, 0, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(priceFrom(c.level), c.price) << "level " << c.level;
         EXPECT_EQ(canRaise(c.level), c.raisable) << "level " << c.level;
@@ -37,9 +37,11 @@ TEST(AttributeRules, RowShowsOneStripAndAtMostOneButtonForAnyStoredLevel) {
         int level, levelStrip, effectStrip;
         bool activate, levelUp;
     } cases[] = {
-        {0, 0, -1, true, false},  {1, 1, 0, false, true},   {3, 3, 2, false, true},
-        {5, 5, 4, false, true},   {6, 6, 5, false, false},  {7, 6, 5, false, false},   // damaged: shown as 6
-        {INT_MAX, 6, 5, false, false}, {-1, -1, -1, false, true}, {INT_MIN, -1, -1, false, true},
+        {0, 0, -1, true, false},        {1, 1, 0, false, true},
+        {3, 3, 2, false, true},         {5, 5, 4, false, true},
+        {6, 6, 5, false, false},        {7, 6, 5, false, false},  // damaged: shown as 6
+        {INT_MAX, 6, 5, false, false},  {-1, -1, -1, false, true},
+        {INT_MIN, -1, -1, false, true},
     };
     for (const auto& c : cases) {
         const Row r = rowFor(c.level);
@@ -70,10 +72,10 @@ TEST(AttributeRules, ExperienceBarFractionPercentAndPosition) {
         float fraction;
         int percent, barX;
     } cases[] = {
-        {50, 200, 0.25f, 25, 76},       {0, 200, 0.f, 0, -12},       {200, 200, 1.f, 100, 342},
-        {300, 200, 1.f, 100, 342},      {1, 3, 1.f / 3, 33, 106},    {199, 200, 0.995f, 99, 340},
-        {-50, 200, 0.f, 0, -12},        {INT_MIN, 1, 0.f, 0, -12},   {10, 0, 1.f, 100, 342},
-        {0, 0, 1.f, 100, 342},          {INT_MAX, 2000, 1.f, 100, 342},
+        {50, 200, 0.25f, 25, 76},  {0, 200, 0.f, 0, -12},          {200, 200, 1.f, 100, 342},
+        {300, 200, 1.f, 100, 342}, {1, 3, 1.f / 3, 33, 106},       {199, 200, 0.995f, 99, 340},
+        {-50, 200, 0.f, 0, -12},   {INT_MIN, 1, 0.f, 0, -12},      {10, 0, 1.f, 100, 342},
+        {0, 0, 1.f, 100, 342},     {INT_MAX, 2000, 1.f, 100, 342},
     };
     for (const auto& c : cases) {
         const ExpBar bar = expBar(c.cur, c.needed);

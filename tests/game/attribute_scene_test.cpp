@@ -16,7 +16,8 @@ using progresstest::readNumber;
 
 namespace {
 
-constexpr int kRed = AttributeScene::RedRow, kWhite = AttributeScene::WhiteRow, kBlue = AttributeScene::BlueRow;
+constexpr int kRed = AttributeScene::RedRow, kWhite = AttributeScene::WhiteRow,
+              kBlue = AttributeScene::BlueRow;
 
 GameHarness::Options withStore(std::map<std::string, int> keys) {
     GameHarness::Options o;
@@ -31,12 +32,17 @@ void tapNode(GameHarness& h, engine::Node* node) {
 }
 
 // The menus of the two buttons of the open upgrade panel and of noGoldPanel, found by their pictures.
-engine::Node* panelButton(engine::Node* panel, engine::Rect normal, const char* image = "image/attribute1.png") {
+engine::Node* panelButton(engine::Node* panel, engine::Rect normal,
+                          const char* image = "image/attribute1.png") {
     auto items = harness::buttonsOf(panel, image, normal);
     return items.empty() ? nullptr : items.front()->getParent();
 }
-engine::Node* okButton(AttributeScene* s) { return panelButton(s->upgradePanel, {334, 186, 196, 100}); }
-engine::Node* cancelButton(AttributeScene* s) { return panelButton(s->upgradePanel, {530, 186, 196, 100}); }
+engine::Node* okButton(AttributeScene* s) {
+    return panelButton(s->upgradePanel, {334, 186, 196, 100});
+}
+engine::Node* cancelButton(AttributeScene* s) {
+    return panelButton(s->upgradePanel, {530, 186, 196, 100});
+}
 engine::Node* goldCloseButton(AttributeScene* s) {
     return panelButton(s->noGoldPanel, {170, 376, 170, 80}, "image/attribute3.png");
 }
@@ -287,7 +293,8 @@ TEST(AttributeScene, SetUpEmptiesTheCacheAndCutsEveryCellOfAnAtlasFromOneTexture
         return sp && sp->getImagePath() == "image/attribute1.png";
     });
     EXPECT_GT(cut.size(), 40u);
-    for (engine::Node* n : cut) EXPECT_EQ(static_cast<engine::Sprite*>(n)->getTexture(), s->attributeTexture.get());
+    for (engine::Node* n : cut)
+        EXPECT_EQ(static_cast<engine::Sprite*>(n)->getTexture(), s->attributeTexture.get());
 }
 
 TEST(AttributeScene, BackButtonFadesToANewMapSelection) {

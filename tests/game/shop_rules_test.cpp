@@ -23,14 +23,14 @@ TEST(ShopRules, BuyingAPack) {
         bool bought;
         int moneyAfter, itemsAfter;
     } cases[] = {
-        {500, 0, kPackOne, true, 0, 1},                  // exactly the price
+        {500, 0, kPackOne, true, 0, 1},  // exactly the price
         {499, 0, kPackOne, false, 499, 0},
         {7499, 4, kPackTwenty, false, 7499, 4},
         {20000, 3, kPackTwenty, true, 12500, 18},
         {2500, 7, kPackFive, true, 0, 12},
-        {INT_MIN, 0, kPackOne, false, INT_MIN, 0},       // a damaged gold figure does not wrap
+        {INT_MIN, 0, kPackOne, false, INT_MIN, 0},  // a damaged gold figure does not wrap
         {INT_MAX, INT_MAX - 2, kPackFive, true, INT_MAX - 2500, INT_MAX},  // items saturate
-        {1000, -3, kPackOne, true, 500, -2},             // a damaged count is left to the arithmetic
+        {1000, -3, kPackOne, true, 500, -2},  // a damaged count is left to the arithmetic
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.money) + " gold, " + std::to_string(c.items) + " items, pack of " +

@@ -29,7 +29,9 @@ GameHarness::Options withStore(std::map<std::string, int> keys) {
     return o;
 }
 
-void tap(GameHarness& h, engine::Vec2 p) { h.tap(p.x, p.y); }
+void tap(GameHarness& h, engine::Vec2 p) {
+    h.tap(p.x, p.y);
+}
 // A tap on a button that changes scenes, and the frame at whose start the change applies.
 void tapAndSettle(GameHarness& h, engine::Vec2 p) {
     h.tap(p.x, p.y);
@@ -44,8 +46,12 @@ FizzwingShopScene* pushItemShop(GameHarness& h) {
     return h.runningAs<FizzwingShopScene>();
 }
 
-long long shownGold(FizzwingShopScene* s) { return readNumber(s->moneyHolder, 0, 26); }
-long long shownItems(FizzwingShopScene* s) { return readNumber(s->countHolder, 0, 24); }
+long long shownGold(FizzwingShopScene* s) {
+    return readNumber(s->moneyHolder, 0, 26);
+}
+long long shownItems(FizzwingShopScene* s) {
+    return readNumber(s->countHolder, 0, 24);
+}
 
 }  // namespace
 

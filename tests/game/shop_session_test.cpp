@@ -23,7 +23,9 @@ TEST(ShopSession, ActivateRedThenBuyFiveItemsFromTheMapSelection) {
     h.tap(552, 722);  // red's activate button
     ASSERT_TRUE(attributes->upgradePanel->isVisible());
     const engine::Vec2 ok = harness::worldPosition(
-        harness::buttonsOf(attributes->upgradePanel, "image/attribute1.png", {334, 186, 196, 100}).at(0)->getParent());
+        harness::buttonsOf(attributes->upgradePanel, "image/attribute1.png", {334, 186, 196, 100})
+            .at(0)
+            ->getParent());
     h.tap(ok.x, ok.y);
     EXPECT_EQ(h.store().writes(), (std::vector<std::string>{"money", "red_level_count"}));
     h.tap(590, 982);  // back
