@@ -2,12 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -76,6 +80,53 @@ bool hasDatabaseHeader(const std::string& path) {
 
 }  // namespace
 
+// Every few seconds copies what the log holds into the file. PASSIVE never waits for the main
+// thread's connection and never makes it wait beyond the moment the log is rewound.
+class SqliteStore::Checkpointer {
+  public:
+    static constexpr auto kPeriod = std::chrono::seconds(2);
+
+    explicit Checkpointer(const std::string& path) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            return;
+        }
+        sqlite3_busy_timeout(db_, 100);
+        thread_ = std::thread([this] { loop(); });
+    }
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        if (db_) sqlite3_close_v2(db_);
+    }
+    bool running() const { return db_ != nullptr; }
+
+  private:
+    void loop() {
+        std::unique_lock<std::mutex> lock(m_);
+        while (!stop_) {
+            cv_.wait_for(lock, kPeriod, [this] { return stop_; });
+            if (stop_) break;
+            lock.unlock();
+            // A connection that has read nothing yet does not know the file is in WAL mode, and its
+            // checkpoint would do nothing.
+            sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            lock.lock();
+        }
+    }
+    sqlite3* db_ = nullptr;
+    std::thread thread_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool stop_ = false;
+};
+
 void SqliteStore::setReporter(void (*report)(const std::string& line)) {
     reporter = report ? report : reportToStderr;
 }
@@ -107,11 +158,18 @@ SqliteStore::SqliteStore(const std::string& dataDir)
         loadReadOnly();
         report("settings: progress cannot be saved in " + dir_ + " (" + why + ")");
     }
+    if (db_) {
+        checkpointer_ = std::make_unique<Checkpointer>(path_);
+        // Without the thread the main connection keeps SQLite's own automatic checkpoints.
+        if (checkpointer_->running())
+            sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    }
 }
 
 SqliteStore::~SqliteStore() {
     flush();
-    closeDb();
+    checkpointer_.reset();
+    closeDb();  // the last connection to close copies the log into the file and removes it
 }
 
 SqliteStore::OpenResult SqliteStore::open(std::string& why) {

@@ -3,11 +3,14 @@
 // Values are read from memory (loaded once at open); writes are staged until flush(), which commits
 // them in one transaction. The file runs in WAL mode with synchronous=NORMAL: a commit appends to the
 // log without an fsync, so a flush costs a write() and no disk wait, and a crash at any moment leaves
-// the state of the last finished flush. A file that is not a valid store is renamed aside and a fresh
-// one started; a folder that cannot be written keeps the store in memory only.
+// the state of the last finished flush. Copying the log back into the file (a checkpoint, which does
+// sync) runs on a background thread with its own connection, never inside a flush. A file that is not a valid
+// store is renamed aside and a fresh one started; a folder that cannot be written keeps the store in memory
+// only.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/store/settings_store.h"
@@ -52,6 +55,7 @@ class SqliteStore : public SettingsStore {
 
   private:
     enum class OpenResult { Ok, NotAStore, CannotWrite };
+    class Checkpointer;
     OpenResult open(std::string& why);
     void closeDb();
     bool moveAside(std::string& why);
@@ -69,6 +73,7 @@ class SqliteStore : public SettingsStore {
     std::map<std::string, int> staged_;
     std::string movedAside_, notice_;
     bool writeFailureReported_ = false;
+    std::unique_ptr<Checkpointer> checkpointer_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "binary_runner.h"
@@ -109,6 +110,39 @@ TEST(SqliteStore, TheFileHasTheDocumentedTableAndRunsInWalMode) {
                      "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         sqlite3_finalize(st);
     }
+}
+
+// Flushes only append to the log; the log reaches the database file itself in the background, so the
+// log does not grow for the whole session and no flush waits for a disk sync.
+TEST(SqliteStore, TheLogIsCopiedIntoTheFileInTheBackground) {
+    CaptureReports quiet;
+    TempDir dir;
+    SqliteStore s(dir.path());
+    for (int i = 1; i <= 50; ++i) {
+        s.setInt("money", i);
+        s.flush();
+    }
+    // Reading the file as immutable ignores the log: it shows only what was checkpointed.
+    auto inFileOnly = [&] {
+        sqlite3* db = nullptr;
+        std::optional<long> out;
+        std::string uri = "file:" + (dir / "settings.sqlite3") + "?immutable=1";
+        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'money'", -1, &st, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                out = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return out;
+    };
+    EXPECT_NE(inFileOnly(), 50) << "checkpointed during the flushes";
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (inFileOnly() != 50 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(inFileOnly(), 50);
 }
 
 TEST(SqliteStore, KeysAreDataNeverSql) {

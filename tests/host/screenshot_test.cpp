@@ -1,0 +1,107 @@
+// Screenshots from the real binary: headless through the offscreen renderer, and from a window under
+// a virtual X server. A scratch assets folder holds one known picture, the title's background.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "binary_runner.h"
+
+using hosttest::Outcome;
+using hosttest::TempDir;
+
+namespace {
+
+struct Png {
+    explicit Png(const std::string& path) {
+        if (SDL_Surface* s = IMG_Load(path.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(s);
+        }
+    }
+    ~Png() { SDL_FreeSurface(surface); }
+    SDL_Color at(int x, int y) const {
+        auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    bool allBlack() const {
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) {
+                SDL_Color c = at(x, y);
+                if (c.r > 8 || c.g > 8 || c.b > 8) return false;
+            }
+        return true;
+    }
+    SDL_Surface* surface = nullptr;
+};
+
+// Only the title's background exists: a 768 x 1136 picture (its real size), solid orange, drawn
+// centred at design (384, 568) so that it covers the design area from x = 0.
+std::string knownAssets(const TempDir& dir) {
+    std::string root = dir / "assets";
+    std::filesystem::create_directories(root + "/image");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 768, 1136, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 250, 140, 20, 255));
+    IMG_SavePNG(s, (root + "/image/login_bg.png").c_str());
+    SDL_FreeSurface(s);
+    return root;
+}
+
+bool near(SDL_Color c, int r, int g, int b) {
+    return std::abs(c.r - r) < 6 && std::abs(c.g - g) < 6 && std::abs(c.b - b) < 6;
+}
+
+}  // namespace
+
+TEST(Screenshot, HeadlessSavesAPngOfTheFrameSizeThatShowsTheScene) {
+    TempDir dir;
+    hosttest::RunOptions o;
+    o.input = "screenshot " + (dir / "before.png") + "\nframes 2\nscreenshot " + (dir / "after.png") + "\n";
+    Outcome r = hosttest::runLakeshine(
+        {"--data-dir", dir / "data", "--assets", knownAssets(dir), "--frame", "360x640", "--script", "-"}, o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png before(dir / "before.png"), after(dir / "after.png");
+    ASSERT_TRUE(before.surface && after.surface);
+    EXPECT_EQ(after.surface->w, 360);
+    EXPECT_EQ(after.surface->h, 640);
+    EXPECT_TRUE(before.allBlack()) << "no scene runs before the first frame";
+    ASSERT_FALSE(after.allBlack());
+    // 360 x 640 shows the design area at 0.5625 with bars of 0.5 pixel: the picture fills it.
+    EXPECT_TRUE(near(after.at(180, 320), 250, 140, 20));
+    EXPECT_TRUE(near(after.at(5, 635), 250, 140, 20));
+}
+
+TEST(Screenshot, AFailedSaveStopsTheScriptWithItsLine) {
+    TempDir dir;
+    hosttest::RunOptions o;
+    o.input = "frames 1\nscreenshot " + (dir / "no/such/folder/x.png") + "\ndump\n";
+    Outcome r = hosttest::runLakeshine(
+        {"--data-dir", dir / "data", "--assets", knownAssets(dir), "--script", "-"}, o);
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("line 2: cannot save screenshot"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "the script stopped at the failure";
+}
+
+TEST(Screenshot, AWindowUnderAVirtualDisplayShowsWhatTheSceneDraws) {
+    if (hosttest::run("/usr/bin/test", {"-x", "/usr/bin/xvfb-run"}).status != 0)
+        GTEST_SKIP() << "no xvfb-run";
+    TempDir dir;
+    std::string script = dir / "window.txt";
+    hosttest::writeFile(script, "frames 3\nscreenshot " + (dir / "window.png") + "\n");
+    hosttest::RunOptions o;
+    o.env["SDL_AUDIODRIVER"] = "dummy";
+    o.timeoutSeconds = 90;
+    Outcome r = hosttest::run(
+        "/usr/bin/xvfb-run",
+        {"-a", "-s", "-screen 0 800x1000x24", hosttest::lakeshineBinary(), "--window", "--frame", "320x568",
+         "--data-dir", dir / "data", "--assets", knownAssets(dir), "--script", script},
+        o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png shot(dir / "window.png");
+    ASSERT_TRUE(shot.surface);
+    EXPECT_EQ(shot.surface->w, 320);
+    EXPECT_EQ(shot.surface->h, 568);
+    EXPECT_TRUE(near(shot.at(160, 284), 250, 140, 20));
+}
