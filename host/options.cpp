@@ -102,6 +102,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_option("--start-level", start, "Open level LEVEL (1-20) of map MAP (1-5) right after start-up")
         ->type_name("MAP LEVEL")
         ->expected(2);
+    addAutoplayOptions(app, o);
     app.set_version_flag("--version", "lakeshine " LAKESHINE_VERSION);
 
     try {

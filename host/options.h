@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace host {
 
 struct Options {
@@ -18,8 +22,12 @@ struct Options {
     std::string script;      // "" none, "-" standard input
     bool adsEnabled = true;  // --ads local (true) or none
     std::optional<int> startMap, startLevel;
+    // --autoplay: the game plays itself (autoplay_mode.cpp).
+    bool autoplay = false;
+    std::string autoplayLevels = "1:1-1:3";
+    int autoplayRuns = 1;
 
-    bool runsHeadless() const { return headless || (!script.empty() && !window); }
+    bool runsHeadless() const { return headless || ((!script.empty() || autoplay) && !window); }
 };
 
 /// Parses argv. Returns an exit status when the program should stop now (0 after --help or
@@ -29,6 +37,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out);
 /// Fills in the defaults that depend on the machine and checks that the folders and the script can be
 /// used. Returns an exit status (2, with one line on standard error) when they cannot.
 std::optional<int> resolveOptions(Options& o);
+
+/// Adds --autoplay, --levels and --runs to the command line (autoplay_mode.cpp).
+void addAutoplayOptions(CLI::App& app, Options& o);
 
 /// Writes "lakeshine: <message>" as one line on standard error.
 void complain(const std::string& message);

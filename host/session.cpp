@@ -96,7 +96,7 @@ bool Session::stopping() const {
 
 int Session::run() {
     int status = setUp();
-    if (status < 0) status = o_.script.empty() ? runInteractive() : runScript();
+    if (status < 0) status = o_.autoplay ? runAutoplay() : o_.script.empty() ? runInteractive() : runScript();
     if (status < 0) status = 0;
     if (caughtSignal != 0 && status == 0) status = kStatusSignal + caughtSignal;
     shutDown();

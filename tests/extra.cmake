@@ -3,3 +3,8 @@
 # A few seconds of fuzzing of the emitter-file loader (needs clang with libFuzzer).
 add_test(NAME fuzz.plist_smoke COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/smoke.sh ${PROJECT_BINARY_DIR}/fuzz 5)
 set_tests_properties(fuzz.plist_smoke PROPERTIES LABELS fuzz TIMEOUT 240)
+
+# The autoplayer's search is tested with the game's suite.
+if(TARGET test_game)
+  target_link_libraries(test_game PRIVATE lakeshine_autoplay)
+endif()
