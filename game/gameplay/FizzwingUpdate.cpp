@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/director/scene_manager.h"
 #include "engine/platform.h"
+#include "gameplay/ScoringRules.h"
 #include "scenes/SummaryScene.h"
 #include "services/PluginCalls.h"
 #include "state/GameConfig.h"
@@ -88,36 +89,14 @@ void FizzwingScene::updateGame(float dt) {
 
     if (roundEndPending) DelayRestartScene(dt);
 
-    if (scoreRoll.active) {
-        scoreRoll.timer += dt;
-        if (scoreRoll.timer > scoreRoll.secondsPerTick) {
-            addCurScoreNumber(scoreRoll.shown);
-            scoreRoll.timer = 0.f;
-            scoreRoll.shown += scoreRoll.step;
-        }
-        if (scoreRoll.shown > scoreRoll.final) {
-            addCurScoreNumber(scoreRoll.final);
-            scoreRoll.step = 1;
-            scoreRoll.active = false;
-            scoreRoll.timer = 0.f;
-        }
-    }
-
-    if (bonusRoll.active) {
-        bonusRoll.timer += dt;
-        if (bonusRoll.timer > bonusRoll.secondsPerTick) {
-            addBonusScoreNumber(bonusRoll.shown);
-            bonusRoll.timer = 0.f;
-            bonusRoll.shown -= bonusRoll.step;
-        }
-        if (bonusRoll.shown < 0) {
+    scoring::tickScoreRoll(scoreRoll, dt, [this](int v) { addCurScoreNumber(v); });
+    scoring::tickBonusRoll(
+        bonusRoll, dt, [this](int v) { addBonusScoreNumber(v); },
+        [this] {
+            // Counted down past zero: a single 0 in the middle of the bonus display.
             if (bonusDisplay) bonusDisplay->removeAllChildren();
             addBonusNumber(bonusDisplay, 0, engine::Vec2(37, 0));
-            bonusRoll.step = 1;
-            bonusRoll.active = false;
-            bonusRoll.timer = 0.f;
-        }
-    }
+        });
 
     if (bombPending) {
         bombTimer += dt;
