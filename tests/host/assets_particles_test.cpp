@@ -37,27 +37,62 @@ class AssetParticles : public ::testing::Test {
 };
 
 TEST_F(AssetParticles, EveryFileIsADictWithEveryEmitterKey) {
-    const char* const required[] = {
-        "emitterType", "duration", "maxParticles", "particleLifespan", "particleLifespanVariance", "angle",
-        "angleVariance", "speed", "speedVariance", "gravityx", "gravityy", "radialAcceleration",
-        "tangentialAcceleration", "startParticleSize", "startParticleSizeVariance", "finishParticleSize",
-        "finishParticleSizeVariance", "startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha",
-        "startColorVarianceRed", "startColorVarianceAlpha", "finishColorRed", "finishColorGreen", "finishColorBlue",
-        "finishColorAlpha", "rotationStart", "rotationStartVariance", "rotationEnd", "rotationEndVariance",
-        "blendFuncSource", "blendFuncDestination", "textureFileName", "sourcePositionVariancex",
-        "sourcePositionVariancey", "maxRadius", "minRadius", "rotatePerSecond", "rotatePerSecondVariance"};
+    const char* const required[] = {"emitterType",
+                                    "duration",
+                                    "maxParticles",
+                                    "particleLifespan",
+                                    "particleLifespanVariance",
+                                    "angle",
+                                    "angleVariance",
+                                    "speed",
+                                    "speedVariance",
+                                    "gravityx",
+                                    "gravityy",
+                                    "radialAcceleration",
+                                    "tangentialAcceleration",
+                                    "startParticleSize",
+                                    "startParticleSizeVariance",
+                                    "finishParticleSize",
+                                    "finishParticleSizeVariance",
+                                    "startColorRed",
+                                    "startColorGreen",
+                                    "startColorBlue",
+                                    "startColorAlpha",
+                                    "startColorVarianceRed",
+                                    "startColorVarianceAlpha",
+                                    "finishColorRed",
+                                    "finishColorGreen",
+                                    "finishColorBlue",
+                                    "finishColorAlpha",
+                                    "rotationStart",
+                                    "rotationStartVariance",
+                                    "rotationEnd",
+                                    "rotationEndVariance",
+                                    "blendFuncSource",
+                                    "blendFuncDestination",
+                                    "textureFileName",
+                                    "sourcePositionVariancex",
+                                    "sourcePositionVariancey",
+                                    "maxRadius",
+                                    "minRadius",
+                                    "rotatePerSecond",
+                                    "rotatePerSecondVariance"};
     for (const assetinv::Particle& p : assetinv::particles()) {
         tinyxml2::XMLDocument doc;
-        ASSERT_EQ(doc.LoadFile((std::string(LAKESHINE_ASSETS_DIR) + "/" + p.path).c_str()), tinyxml2::XML_SUCCESS)
+        ASSERT_EQ(doc.LoadFile((std::string(LAKESHINE_ASSETS_DIR) + "/" + p.path).c_str()),
+                  tinyxml2::XML_SUCCESS)
             << p.path;
-        const tinyxml2::XMLElement* dict = doc.RootElement() ? doc.RootElement()->FirstChildElement("dict") : nullptr;
+        const tinyxml2::XMLElement* dict =
+            doc.RootElement() ? doc.RootElement()->FirstChildElement("dict") : nullptr;
         ASSERT_NE(dict, nullptr) << p.path;
         std::set<std::string> keys;
-        for (const tinyxml2::XMLElement* e = dict->FirstChildElement("key"); e; e = e->NextSiblingElement("key")) {
+        for (const tinyxml2::XMLElement* e = dict->FirstChildElement("key"); e;
+             e = e->NextSiblingElement("key")) {
             const tinyxml2::XMLElement* value = e->NextSiblingElement();
             ASSERT_NE(value, nullptr) << p.path << " " << e->GetText();
             std::string type = value->Name();
-            EXPECT_TRUE(type == "real" || type == "integer" || type == "string") << p.path << " " << e->GetText();
+            EXPECT_TRUE(type == "real" || type == "integer" || type == "string")
+                << p.path << " " << e->GetText();
             keys.insert(e->GetText());
         }
         for (const char* k : required) EXPECT_TRUE(keys.count(k)) << p.path << " lacks " << k;

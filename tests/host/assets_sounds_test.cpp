@@ -70,7 +70,8 @@ double rmsDb(const std::vector<float>& x, size_t from, size_t count) {
 double gatedDb(const Decoded& d) {
     size_t win = d.rate / 20;
     std::vector<double> energy;
-    for (size_t s = 0; s + win <= d.mono.size(); s += win) energy.push_back(std::pow(10, rmsDb(d.mono, s, win) / 10));
+    for (size_t s = 0; s + win <= d.mono.size(); s += win)
+        energy.push_back(std::pow(10, rmsDb(d.mono, s, win) / 10));
     double peak = *std::max_element(energy.begin(), energy.end()), sum = 0;
     int n = 0;
     for (double e : energy)
@@ -102,8 +103,8 @@ TEST_F(AssetSounds, EffectsShareOneLoudness) {
         if (!s.music) loudness[s.path] = gatedDb(decode(s.path));
     auto [lo, hi] = std::minmax_element(loudness.begin(), loudness.end(),
                                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_LT(hi->second - lo->second, 3.0) << "loudest " << hi->first << " " << hi->second << " dB, quietest "
-                                            << lo->first << " " << lo->second << " dB";
+    EXPECT_LT(hi->second - lo->second, 3.0) << "loudest " << hi->first << " " << hi->second
+                                            << " dB, quietest " << lo->first << " " << lo->second << " dB";
 }
 
 TEST_F(AssetSounds, PopsRiseInPitchWithTheDuckCount) {

@@ -41,7 +41,9 @@ Rgba duckMark(int colour) {
     return hex(c[(colour % 5 + 5) % 5]);
 }
 
-void setColor(cairo_t* cr, const Rgba& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColor(cairo_t* cr, const Rgba& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::max(0.0, std::min(r, std::min(w, h) / 2));
@@ -69,8 +71,8 @@ void setRadialGlow(cairo_t* cr, double cx, double cy, double r, const Rgba& inne
     cairo_pattern_destroy(p);
 }
 
-void slab(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgba& light, const Rgba& dark,
-          double outline, bool shadow) {
+void slab(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgba& light,
+          const Rgba& dark, double outline, bool shadow) {
     double half = outline / 2;
     if (shadow) {
         roundedRect(cr, x + half, y + half + 4, w - outline, h - outline - 4, radius);
@@ -91,7 +93,8 @@ void slab(cairo_t* cr, double x, double y, double w, double h, double radius, co
     // Gloss on the upper half.
     double inset = outline + 3;
     if (w > 2 * inset && h > 2 * inset) {
-        roundedRect(cr, x + inset, y + inset, w - 2 * inset, (h - 2 * inset) * 0.45, std::max(2.0, radius - inset));
+        roundedRect(cr, x + inset, y + inset, w - 2 * inset, (h - 2 * inset) * 0.45,
+                    std::max(2.0, radius - inset));
         setVerticalGradient(cr, y + inset, y + h * 0.5, kWhite.alpha(0.55), kWhite.alpha(0.05));
         cairo_fill(cr);
     }
@@ -99,7 +102,8 @@ void slab(cairo_t* cr, double x, double y, double w, double h, double radius, co
 
 namespace {
 
-PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& st, double size, double width) {
+PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& st, double size,
+                        double width) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
     // Fixed font options so the output does not depend on the desktop's hinting settings.
     cairo_font_options_t* fo = cairo_font_options_create();
@@ -128,7 +132,8 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, const TextStyle& s
 
 }  // namespace
 
-void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const TextStyle& st) {
+void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h,
+              const TextStyle& st) {
     if (text.empty()) return;
     double pad = st.outlineWidth / 2 + 1;
     double availW = w - 2 * pad, availH = h - 2 * pad - st.shadow;
@@ -153,7 +158,8 @@ void drawText(cairo_t* cr, const std::string& text, double x, double y, double w
     double ty = y + (h - st.shadow - ink.height) / 2 - ink.y;
     if (st.wrap) {
         // Wrapped text is laid out in a box of availW; centre the box instead of the ink.
-        if (st.align == Align::Center) tx = x + pad + (availW - pango_layout_get_width(layout) / PANGO_SCALE) / 2;
+        if (st.align == Align::Center)
+            tx = x + pad + (availW - pango_layout_get_width(layout) / PANGO_SCALE) / 2;
     }
     cairo_save(cr);
     if (st.shadow > 0) {
@@ -206,7 +212,8 @@ void heartPath(cairo_t* cr, double cx, double cy, double s) {
 void dropPath(cairo_t* cr, double cx, double cy, double s) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, cx, cy - 0.55 * s);
-    cairo_curve_to(cr, cx + 0.15 * s, cy - 0.3 * s, cx + 0.42 * s, cy - 0.05 * s, cx + 0.42 * s, cy + 0.18 * s);
+    cairo_curve_to(cr, cx + 0.15 * s, cy - 0.3 * s, cx + 0.42 * s, cy - 0.05 * s, cx + 0.42 * s,
+                   cy + 0.18 * s);
     cairo_arc(cr, cx, cy + 0.18 * s, 0.42 * s, 0, M_PI);
     cairo_curve_to(cr, cx - 0.42 * s, cy - 0.05 * s, cx - 0.15 * s, cy - 0.3 * s, cx, cy - 0.55 * s);
     cairo_close_path(cr);
@@ -242,11 +249,21 @@ void moonPath(cairo_t* cr, double cx, double cy, double s) {
 
 void markPath(cairo_t* cr, int colour, double cx, double cy, double s) {
     switch (colour) {
-        case 0: starPath(cr, cx, cy, 0.5 * s, 0.22 * s, 5); break;
-        case 1: heartPath(cr, cx, cy, s); break;
-        case 2: dropPath(cr, cx, cy, s); break;
-        case 3: cloverPath(cr, cx, cy, s); break;
-        default: moonPath(cr, cx, cy, s); break;
+        case 0:
+            starPath(cr, cx, cy, 0.5 * s, 0.22 * s, 5);
+            break;
+        case 1:
+            heartPath(cr, cx, cy, s);
+            break;
+        case 2:
+            dropPath(cr, cx, cy, s);
+            break;
+        case 3:
+            cloverPath(cr, cx, cy, s);
+            break;
+        default:
+            moonPath(cr, cx, cy, s);
+            break;
     }
 }
 

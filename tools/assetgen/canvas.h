@@ -21,11 +21,11 @@ struct Rgba {
 Rgba hex(uint32_t rgb, double a = 1.0);
 
 // The dusk-lake palette.
-extern const Rgba kInk;     // outlines and dark text
-extern const Rgba kCream;   // panel faces
+extern const Rgba kInk;    // outlines and dark text
+extern const Rgba kCream;  // panel faces
 extern const Rgba kWhite;
 extern const Rgba kSkyTop, kSkyMid, kSkyLow, kHorizon;  // dusk sky, top to horizon
-extern const Rgba kLakeTop, kLakeDeep;                   // water near the horizon and in front
+extern const Rgba kLakeTop, kLakeDeep;                  // water near the horizon and in front
 
 /// Light and dark face colours of a tone (assetinv::Tone).
 Rgba toneLight(int tone);
@@ -41,8 +41,8 @@ void setVerticalGradient(cairo_t* cr, double y0, double y1, const Rgba& top, con
 void setRadialGlow(cairo_t* cr, double cx, double cy, double r, const Rgba& inner, const Rgba& outer);
 
 /// A glossy rounded slab: drop shadow, gradient face, ink outline, highlight on the upper half.
-void slab(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgba& light, const Rgba& dark,
-          double outline = 4.0, bool shadow = true);
+void slab(cairo_t* cr, double x, double y, double w, double h, double radius, const Rgba& light,
+          const Rgba& dark, double outline = 4.0, bool shadow = true);
 
 enum class Align { Left, Center, Right };
 
@@ -60,10 +60,12 @@ struct TextStyle {
 };
 
 /// Draws text fitted into the box (shrinking the size until it fits), vertically centred.
-void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h, const TextStyle& st);
+void drawText(cairo_t* cr, const std::string& text, double x, double y, double w, double h,
+              const TextStyle& st);
 
 // Symbol paths (appended to the current path, centred on cx, cy).
-void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points, double rotation = 0);
+void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, int points,
+              double rotation = 0);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
 void dropPath(cairo_t* cr, double cx, double cy, double size);
 void cloverPath(cairo_t* cr, double cx, double cy, double size);
@@ -73,7 +75,7 @@ void markPath(cairo_t* cr, int colour, double cx, double cy, double size);
 
 /// Deterministic pseudo-random numbers for scatter (stars, ripples, noise).
 class Rng {
-public:
+  public:
     explicit Rng(uint32_t seed) : s_(seed * 2654435761u + 0x9e3779b9u) {}
     uint32_t next() {
         s_ ^= s_ << 13;
@@ -84,7 +86,7 @@ public:
     double uniform() { return (next() >> 8) * (1.0 / 16777216.0); }
     double range(double a, double b) { return a + (b - a) * uniform(); }
 
-private:
+  private:
     uint32_t s_;
 };
 

@@ -209,7 +209,9 @@ struct Range {
 // Idle frames 0..idleEnd, selected loop selFirst..selLast, as the board plays them.
 const Range kRanges[5] = {{9, 10, 21}, {9, 10, 23}, {7, 8, 15}, {20, 21, 31}, {16, 17, 27}};
 
-double ease(double t) { return 0.5 - 0.5 * std::cos(M_PI * std::clamp(t, 0.0, 1.0)); }
+double ease(double t) {
+    return 0.5 - 0.5 * std::cos(M_PI * std::clamp(t, 0.0, 1.0));
+}
 
 }  // namespace
 

@@ -7,19 +7,19 @@
 namespace art {
 
 struct DuckPose {
-    double bob = 0;        // whole duck up (negative) or down, in frame pixels
-    double stretch = 0;    // >0 taller and thinner, <0 squashed
+    double bob = 0;      // whole duck up (negative) or down, in frame pixels
+    double stretch = 0;  // >0 taller and thinner, <0 squashed
     double headDx = 0, headDy = 0;
-    double headTilt = 0;   // radians, positive clockwise
-    double blink = 0;      // 0 open .. 1 closed
-    bool happy = false;    // eyes drawn as arcs
-    bool dizzy = false;    // eyes drawn as crosses (bomb)
-    double look = 0;       // pupil offset, -1 left .. 1 right
-    double wing = 0;       // 0 folded .. 1 raised
-    double beakOpen = 0;   // 0 .. 1
-    double tilt = 0;       // whole-body rotation, radians
-    double glow = 0;       // selection glow behind the duck, 0 .. 1
-    double tint = 0;       // red-hot tint over the body (bomb), 0 .. 1
+    double headTilt = 0;  // radians, positive clockwise
+    double blink = 0;     // 0 open .. 1 closed
+    bool happy = false;   // eyes drawn as arcs
+    bool dizzy = false;   // eyes drawn as crosses (bomb)
+    double look = 0;      // pupil offset, -1 left .. 1 right
+    double wing = 0;      // 0 folded .. 1 raised
+    double beakOpen = 0;  // 0 .. 1
+    double tilt = 0;      // whole-body rotation, radians
+    double glow = 0;      // selection glow behind the duck, 0 .. 1
+    double tint = 0;      // red-hot tint over the body (bomb), 0 .. 1
 };
 
 /// Draws a duck of the colour index with its base (bottom of the body) at (cx, baseY); scale 1 fits a

@@ -67,8 +67,8 @@ struct Sound {
 
 namespace detail {
 
-inline Cell make(int x, int y, int w, int h, Art art, std::string key, std::string text = {}, int tone = Sunset,
-                 int param = 0) {
+inline Cell make(int x, int y, int w, int h, Art art, std::string key, std::string text = {},
+                 int tone = Sunset, int param = 0) {
     Cell c;
     c.x = x, c.y = y, c.w = w, c.h = h;
     c.art = art;
@@ -83,7 +83,9 @@ inline Cell scene(int x, int y, int w, int h, std::string key, std::string text 
     return make(x, y, w, h, Art::Scene, std::move(key), std::move(text), Sunset, param);
 }
 
-inline Cell holder(int w, int h) { return make(0, 0, w, h, Art::Holder, "holder"); }
+inline Cell holder(int w, int h) {
+    return make(0, 0, w, h, Art::Holder, "holder");
+}
 
 inline Cell strip(int x, int y, int w, int h, std::string text, std::string key = "strip") {
     return make(x, y, w, h, Art::Strip, std::move(key), std::move(text));
@@ -125,7 +127,8 @@ inline Image image(std::string path, std::vector<Cell> cells, std::string about,
     return im;
 }
 
-inline Image whole(std::string path, int w, int h, std::string key, std::string about, std::string text = {}) {
+inline Image whole(std::string path, int w, int h, std::string key, std::string about,
+                   std::string text = {}) {
     return image(std::move(path), {scene(0, 0, w, h, std::move(key), std::move(text))}, std::move(about));
 }
 
@@ -136,20 +139,34 @@ inline std::string missionWording(int kind) {
     static const char* const colour[5] = {"yellow", "red", "blue", "green", "white"};
     if (kind >= 0 && kind <= 4) return std::string("Pop ") + colour[kind] + " ducks in one tap:";
     switch (kind) {
-        case 5: return "Finish a round with ducks left at most";
-        case 7: return "Finish a round with an empty board";
-        case 8: return "Empty the board in two rounds";
-        case 9: return "Empty the board in three rounds";
-        case 10: return "Rounds ended with an empty board";
-        case 15: return "Big pops of 7 or more ducks";
-        case 16: return "Two big pops in a row, times";
-        case 17: return "Three big pops in a row, times";
-        case 18: return "Finish with red ducks left at most";
-        case 19: return "Finish with white ducks left at most";
-        case 20: return "Finish with yellow ducks left at most";
-        case 21: return "Finish with blue ducks left at most";
-        case 22: return "Finish with green ducks left at most";
-        default: return "Special goal (not open yet)";
+        case 5:
+            return "Finish a round with ducks left at most";
+        case 7:
+            return "Finish a round with an empty board";
+        case 8:
+            return "Empty the board in two rounds";
+        case 9:
+            return "Empty the board in three rounds";
+        case 10:
+            return "Rounds ended with an empty board";
+        case 15:
+            return "Big pops of 7 or more ducks";
+        case 16:
+            return "Two big pops in a row, times";
+        case 17:
+            return "Three big pops in a row, times";
+        case 18:
+            return "Finish with red ducks left at most";
+        case 19:
+            return "Finish with white ducks left at most";
+        case 20:
+            return "Finish with yellow ducks left at most";
+        case 21:
+            return "Finish with blue ducks left at most";
+        case 22:
+            return "Finish with green ducks left at most";
+        default:
+            return "Special goal (not open yet)";
     }
 }
 
@@ -157,17 +174,24 @@ inline std::string missionWording(int kind) {
 inline const char* const kMapNames[5] = {"Reed Cove", "Lily Bay", "Sunset Pier", "Willow Isle", "Moon Falls"};
 
 /// Smallest group that fires a colour's skill at attribute level L (1..6).
-inline int skillThreshold(int level) { return level <= 1 ? 15 : 16 - level; }
+inline int skillThreshold(int level) {
+    return level <= 1 ? 15 : 16 - level;
+}
 
 /// What a colour's skill does at attribute level L (1..6), in the attribute scene's words.
 inline std::string skillWording(int colour, int level) {
     switch (colour) {
-        case 0: return level >= 4 ? "Yellow: triples the group's score" : "Yellow: doubles the group's score";
-        case 1: return "Red: bomb blasts the group and its neighbours";
-        case 2: return "Blue: turns " + std::to_string(level + 8) + " ducks into the top colour";
-        case 3: return level >= 6 ? "Green: a new duck on every open column, max"
-                                  : "Green: drops a new duck on every open column";
-        default: return "White: +" + std::to_string(900 + 100 * level) + " bonus points";
+        case 0:
+            return level >= 4 ? "Yellow: triples the group's score" : "Yellow: doubles the group's score";
+        case 1:
+            return "Red: bomb blasts the group and its neighbours";
+        case 2:
+            return "Blue: turns " + std::to_string(level + 8) + " ducks into the top colour";
+        case 3:
+            return level >= 6 ? "Green: a new duck on every open column, max"
+                              : "Green: drops a new duck on every open column";
+        default:
+            return "White: +" + std::to_string(900 + 100 * level) + " bonus points";
     }
 }
 
@@ -191,7 +215,8 @@ inline const std::vector<Image>& images() {
         v.push_back(image("image/login1.png", c, "title atlas: front, logo, ducks, start, settings"));
 
         // ---- gameplay background ----
-        v.push_back(whole("image/background.png", 768, 1136, "game_bg", "gameplay background with the board"));
+        v.push_back(
+            whole("image/background.png", 768, 1136, "game_bg", "gameplay background with the board"));
 
         // ---- duck sheets ----
         static const char* const sheetName[5] = {"yellow", "red", "blue", "green", "white"};
@@ -219,8 +244,8 @@ inline const std::vector<Image>& images() {
         v.push_back(whole("effect/star.png", 64, 64, "particle_star", "recolour sparkle particle"));
         v.push_back(whole("effect/change2.png", 64, 64, "particle_swirl", "skill recolour swirl particle"));
         for (int k = 0; k < 5; ++k) {
-            Image im = whole(std::string("effect/jiaopu_") + sheetName[k] + ".png", 64, 64, "particle_feather",
-                             std::string(sheetName[k]) + " pop feather");
+            Image im = whole(std::string("effect/jiaopu_") + sheetName[k] + ".png", 64, 64,
+                             "particle_feather", std::string(sheetName[k]) + " pop feather");
             im.cells[0].tone = k;
             v.push_back(im);
         }
@@ -250,9 +275,10 @@ inline const std::vector<Image>& images() {
         c.clear();
         glyphs(c, 0, 0, 18, 22, "small");
         v.push_back(image("image/number_small.png", c, "top bar small digits"));
-        v.push_back(image("image/num_background.png",
-                          {holder(60, 60), holder(200, 60), holder(300, 100), holder(120, 40), holder(300, 60)},
-                          "transparent number holders"));
+        v.push_back(
+            image("image/num_background.png",
+                  {holder(60, 60), holder(200, 60), holder(300, 100), holder(120, 40), holder(300, 60)},
+                  "transparent number holders"));
         c = {scene(0, 0, 640, 136, "topbar")};
         c.push_back(icon(0, 136, 154, 130, "home", Sunset, 3));
         c.push_back(icon(0, 292, 154, 130, "home", Sunset, 2));
@@ -261,7 +287,8 @@ inline const std::vector<Image>& images() {
         c.push_back(icon(154, 136, 154, 130, "home", Sunset, -1));  // pressed, for every variant
         c.push_back(icon(308, 136, 154, 130, "item_button", Lake, 0));
         c.push_back(icon(462, 136, 154, 130, "item_button", Lake, 1));
-        v.push_back(image("image/topui.png", c, "top bar, home button (missions left 3/2/1/0, pressed), item"));
+        v.push_back(
+            image("image/topui.png", c, "top bar, home button (missions left 3/2/1/0, pressed), item"));
         v.push_back(whole("image/bonus.png", 500, 140, "bonus_panel", "round-end bonus picture"));
         c.clear();
         glyphs(c, 0, 0, 18, 22, "count");
@@ -276,7 +303,8 @@ inline const std::vector<Image>& images() {
         c.clear();
         glyphs(c, 0, 0, 40, 52, "combo_big");
         v.push_back(image("image/numboom.png", c, "spare popup digits (loaded, not cut)"));
-        v.push_back(whole("image/combo.png", 200, 64, "word", "spare combo word (loaded, not cut)", "Combo!"));
+        v.push_back(
+            whole("image/combo.png", 200, 64, "word", "spare combo word (loaded, not cut)", "Combo!"));
         v.push_back(whole("image/text_1.png", 274, 164, "praise", "praise for 7-9 ducks", "Good!"));
         v.push_back(whole("image/text_2.png", 300, 188, "praise", "praise for 10-14 ducks", "Great!"));
         v.push_back(whole("image/text_3.png", 460, 170, "praise", "praise for 15-18 ducks", "Excellent!"));
@@ -306,7 +334,8 @@ inline const std::vector<Image>& images() {
         {
             static const int order[5] = {3, 2, 0, 4, 1};  // green, blue, yellow, white, red
             for (int i = 0; i < 5; ++i)
-                for (int p = 0; p < 2; ++p) c.push_back(icon(220 * i + 110 * p, 0, 110, 110, "duck_pick", order[i], p));
+                for (int p = 0; p < 2; ++p)
+                    c.push_back(icon(220 * i + 110 * p, 0, 110, 110, "duck_pick", order[i], p));
         }
         v.push_back(image("image/fizzwing.png", c, "item colour buttons: green, blue, yellow, white, red"));
 
@@ -364,15 +393,20 @@ inline const std::vector<Image>& images() {
         c.push_back(icon(1168, 96, 70, 44, "label_lv"));
         c.push_back(icon(1238, 96, 58, 44, "coin"));
         {
-            struct MapCells { int ox, oy, sx, sy, lx, ly; };
-            static const MapCells m[5] = {{900, 140, 1200, 140, -1, -1}, {0, 140, 300, 140, 600, 140},
-                                          {0, 450, 300, 450, 600, 450},  {0, 760, 300, 760, 600, 760},
+            struct MapCells {
+                int ox, oy, sx, sy, lx, ly;
+            };
+            static const MapCells m[5] = {{900, 140, 1200, 140, -1, -1},
+                                          {0, 140, 300, 140, 600, 140},
+                                          {0, 450, 300, 450, 600, 450},
+                                          {0, 760, 300, 760, 600, 760},
                                           {900, 450, 1200, 450, 900, 760}};
             for (int i = 0; i < 5; ++i) {
                 c.push_back(scene(m[i].ox, m[i].oy, 300, 310, "map_island", kMapNames[i], (i + 1) * 10));
                 c.push_back(scene(m[i].sx, m[i].sy, 300, 310, "map_island", kMapNames[i], (i + 1) * 10 + 1));
                 if (m[i].lx >= 0)
-                    c.push_back(scene(m[i].lx, m[i].ly, 300, 310, "map_island", kMapNames[i], (i + 1) * 10 + 2));
+                    c.push_back(
+                        scene(m[i].lx, m[i].ly, 300, 310, "map_island", kMapNames[i], (i + 1) * 10 + 2));
             }
         }
         c.push_back(scene(1200, 760, 168, 78, "map_path", "", 0));
@@ -420,7 +454,8 @@ inline const std::vector<Image>& images() {
                           "transparent number holders"));
 
         // ---- summary ----
-        v.push_back(whole("image/summary_bg1.png", 768, 1136, "summary_bg", "summary and briefing background"));
+        v.push_back(
+            whole("image/summary_bg1.png", 768, 1136, "summary_bg", "summary and briefing background"));
         c = {scene(0, 0, 532, 466, "summary_panel", "Level result", 0),
              scene(532, 0, 532, 466, "summary_panel", "Experience", 1),
              scene(1064, 0, 532, 466, "summary_panel", "Level up!", 2),
@@ -453,8 +488,10 @@ inline const std::vector<Image>& images() {
         v.push_back(whole("image/summary_bgline.png", 640, 640, "rays", "summary rays"));
 
         // ---- attribute upgrades ----
-        v.push_back(whole("image/attribute_bg1.jpg", 640, 1136, "attribute_bg", "attribute scene background"));
-        v.push_back(whole("image/attribute_bg2.png", 768, 1136, "upgrade_panel", "upgrade confirmation panel"));
+        v.push_back(
+            whole("image/attribute_bg1.jpg", 640, 1136, "attribute_bg", "attribute scene background"));
+        v.push_back(
+            whole("image/attribute_bg2.png", 768, 1136, "upgrade_panel", "upgrade confirmation panel"));
         c.clear();
         glyphs(c, 0, 0, 48, 66, "attr_level");
         glyphs(c, 0, 66, 20, 26, "attr_small");
@@ -474,13 +511,15 @@ inline const std::vector<Image>& images() {
         }
         button(c, 530, 186, 530, 286, 196, 100, "Cancel", Coral);
         button(c, 334, 186, 334, 286, 196, 100, "OK", Meadow);
-        v.push_back(image("image/attribute1.png", c, "attribute atlas: digits, buttons, effect lines, icons"));
+        v.push_back(
+            image("image/attribute1.png", c, "attribute atlas: digits, buttons, effect lines, icons"));
         c.clear();
         {
             static const char* const colourTitle[5] = {"Yellow", "Red", "Blue", "Green", "White"};
             static const char* const skill[5] = {"Score up", "Bomb", "Recolour", "Rain", "Bonus"};
             auto level = [&](int colour, int x, int y, int L) {
-                Cell s = scene(x, y, 480, 58, "level_strip", std::string(colourTitle[colour]) + " - " + skill[colour], L);
+                Cell s = scene(x, y, 480, 58, "level_strip",
+                               std::string(colourTitle[colour]) + " - " + skill[colour], L);
                 s.tone = colour;
                 c.push_back(s);
             };
@@ -545,9 +584,9 @@ inline const std::vector<Image>& images() {
         // keep the top covered.
         v.push_back(whole("image/setting_bg.jpg", 640, 1312, "settings_bg", "settings background"));
         c.clear();
-        c.push_back(icon(188, 0, 94, 94, "toggle_music", Dusk, 0));   // music off: tap to switch on
+        c.push_back(icon(188, 0, 94, 94, "toggle_music", Dusk, 0));  // music off: tap to switch on
         c.push_back(icon(282, 0, 94, 94, "toggle_music", Dusk, 1));
-        c.push_back(icon(0, 0, 94, 94, "toggle_music", Meadow, 2));    // music on: tap to switch off
+        c.push_back(icon(0, 0, 94, 94, "toggle_music", Meadow, 2));  // music on: tap to switch off
         c.push_back(icon(94, 0, 94, 94, "toggle_music", Meadow, 3));
         c.push_back(icon(188, 94, 94, 94, "toggle_sound", Dusk, 0));
         c.push_back(icon(282, 94, 94, 94, "toggle_sound", Dusk, 1));

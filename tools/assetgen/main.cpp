@@ -8,9 +8,9 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -162,17 +162,20 @@ std::string renderSound(const assetinv::Sound& snd, const fs::path& out) {
     return {};
 }
 
-bool writeContactSheet(const std::vector<Image>& images, const std::vector<Outcome>& done, const fs::path& file) {
+bool writeContactSheet(const std::vector<Image>& images, const std::vector<Outcome>& done,
+                       const fs::path& file) {
     const int cols = 8, tileW = kThumb + 16, tileH = kThumb + 52, header = 70;
     int rows = int((images.size() + cols - 1) / cols);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * tileW + 16, header + rows * tileH + 8);
+    cairo_surface_t* s =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * tileW + 16, header + rows * tileH + 8);
     cairo_t* cr = cairo_create(s);
     art::setColor(cr, art::hex(0x231a40));
     cairo_paint(cr);
     art::TextStyle st;
     st.size = 34;
     st.align = art::Align::Left;
-    art::drawText(cr, "Lakeshine assets: every picture, with the cells the game cuts outlined", 16, 8, 1400, 56, st);
+    art::drawText(cr, "Lakeshine assets: every picture, with the cells the game cuts outlined", 16, 8, 1400,
+                  56, st);
     art::TextStyle label;
     label.family = "Quicksand";
     label.size = 15;
@@ -212,7 +215,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--list") {
             for (const Image& im : assetinv::images())
-                for (const Cell& c : im.cells) std::printf("%s %d %d %d %d\n", im.path.c_str(), c.x, c.y, c.w, c.h);
+                for (const Cell& c : im.cells)
+                    std::printf("%s %d %d %d %d\n", im.path.c_str(), c.x, c.y, c.w, c.h);
             return 0;
         }
         if (a == "--files") {
@@ -273,7 +277,8 @@ int main(int argc, char** argv) {
         if (!o.error.empty()) errors.push_back(o.error);
     for (const std::string& e : soundErrors)
         if (!e.empty()) errors.push_back(e);
-    if (!writeContactSheet(images, done, out / "contact-sheet.png")) errors.push_back("cannot write contact sheet");
+    if (!writeContactSheet(images, done, out / "contact-sheet.png"))
+        errors.push_back("cannot write contact sheet");
     for (Outcome& o : done)
         if (o.thumb) cairo_surface_destroy(o.thumb);
 

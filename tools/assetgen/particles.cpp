@@ -16,8 +16,12 @@ struct Emitter {
         std::snprintf(buf, sizeof buf, "<real>%.4g</real>", v);
         entries.emplace_back(key, buf);
     }
-    void integer(const std::string& key, int v) { entries.emplace_back(key, "<integer>" + std::to_string(v) + "</integer>"); }
-    void text(const std::string& key, const std::string& v) { entries.emplace_back(key, "<string>" + v + "</string>"); }
+    void integer(const std::string& key, int v) {
+        entries.emplace_back(key, "<integer>" + std::to_string(v) + "</integer>");
+    }
+    void text(const std::string& key, const std::string& v) {
+        entries.emplace_back(key, "<string>" + v + "</string>");
+    }
     void color(const std::string& prefix, double r, double g, double b, double a) {
         real(prefix + "Red", r);
         real(prefix + "Green", g);
@@ -85,7 +89,9 @@ void setReal(Emitter& e, const std::string& key, double v) {
     std::snprintf(buf, sizeof buf, "<real>%.4g</real>", v);
     set(e, key, buf);
 }
-void setInt(Emitter& e, const std::string& key, int v) { set(e, key, "<integer>" + std::to_string(v) + "</integer>"); }
+void setInt(Emitter& e, const std::string& key, int v) {
+    set(e, key, "<integer>" + std::to_string(v) + "</integer>");
+}
 
 }  // namespace
 
@@ -137,7 +143,8 @@ std::string particleFile(const assetinv::Particle& p) {
     // "pop" keeps the base: feathers of the duck's colour flying out and falling.
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
         "<plist version=\"1.0\">\n<dict>\n";
     for (const auto& kv : e.entries) out += "    <key>" + kv.first + "</key>\n    " + kv.second + "\n";
     out += "</dict>\n</plist>\n";

@@ -227,7 +227,8 @@ void burst(cairo_t* cr, double cx, double cy, double r, int rays, const Rgba& co
 
 // A burst stretched to fit a box, fading out before the box's edges (pictures are cut from atlases,
 // so nothing may reach a cell's border).
-void ovalBurst(cairo_t* cr, double cx, double cy, double w, double h, int rays, const Rgba& col, double turn = 0) {
+void ovalBurst(cairo_t* cr, double cx, double cy, double w, double h, int rays, const Rgba& col,
+               double turn = 0) {
     double r = std::min(w, h) / 2;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
@@ -452,7 +453,7 @@ void hintStrip(cairo_t* cr, const Cell& c) {
     setColor(cr, hex(0xfff3c4, 0.8));
     cairo_stroke(cr);
     TextStyle st = labelStyle(22, Align::Right);
-    drawText(cr, "Ducks", 8, 2, 114, c.h - 4, st);   // the count follows at x 168
+    drawText(cr, "Ducks", 8, 2, 114, c.h - 4, st);     // the count follows at x 168
     drawText(cr, "Points", 214, 2, 190, c.h - 4, st);  // the score follows at x 448
 }
 
@@ -551,8 +552,8 @@ void skillAnnounce(cairo_t* cr, const Cell& c, int frames, const Rgba& light, co
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -c.w / 2, -c.h / 2);
     ovalBurst(cr, c.w / 2, c.h / 2, c.w, c.h, 12, light.alpha(0.7), t * 1.5);
-    bigWord(cr, word, c.w * 0.12, c.h * 0.02, c.w * 0.76, c.h * 0.7, c.h * 0.62, hex(0xffffff).mix(light, 0.3),
-            dark);
+    bigWord(cr, word, c.w * 0.12, c.h * 0.02, c.w * 0.76, c.h * 0.7, c.h * 0.62,
+            hex(0xffffff).mix(light, 0.3), dark);
     TextStyle st = titleStyle(c.h * 0.18);
     drawText(cr, small, c.w * 0.15, c.h * 0.68, c.w * 0.7, c.h * 0.28, st);
     for (int k = 0; k < 3; ++k) {
@@ -650,8 +651,11 @@ void mapIsland(cairo_t* cr, const Cell& c) {
     setColor(cr, kInk);
     cairo_stroke(cr);
     ellipsePath(cr, cx, cy - 4, rx - 16, ry - 18);
-    static const uint32_t grass[5][2] = {
-        {0x9be36a, 0x4caf50}, {0x8fe3b0, 0x36a36e}, {0xffc38a, 0xe5793f}, {0xb6e66a, 0x5c9e3a}, {0xb9c6ff, 0x6a6fd0}};
+    static const uint32_t grass[5][2] = {{0x9be36a, 0x4caf50},
+                                         {0x8fe3b0, 0x36a36e},
+                                         {0xffc38a, 0xe5793f},
+                                         {0xb6e66a, 0x5c9e3a},
+                                         {0xb9c6ff, 0x6a6fd0}};
     setVerticalGradient(cr, cy - ry, cy + ry, hex(grass[map - 1][0]), hex(grass[map - 1][1]));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 3);
@@ -688,7 +692,8 @@ void mapIsland(cairo_t* cr, const Cell& c) {
             cairo_fill(cr);
             for (int i = 0; i < 6; ++i) {
                 cairo_move_to(cr, lx, ly - 46);
-                cairo_curve_to(cr, lx - 24 + i * 9, ly - 56, lx - 32 + i * 11, ly - 20, lx - 28 + i * 11, ly + 6);
+                cairo_curve_to(cr, lx - 24 + i * 9, ly - 56, lx - 32 + i * 11, ly - 20, lx - 28 + i * 11,
+                               ly + 6);
                 cairo_set_line_width(cr, 5);
                 setColor(cr, hex(0x6fcf5a));
                 cairo_stroke(cr);
@@ -1141,8 +1146,8 @@ void levelStrip(cairo_t* cr, const Cell& c) {
     }
     st.size = 18;
     st.family = "Quicksand";
-    drawText(cr, L == 0 ? "not active" : "level " + std::to_string(L) + (L == 6 ? " (max)" : ""), 180, 30, 140,
-             24, st);
+    drawText(cr, L == 0 ? "not active" : "level " + std::to_string(L) + (L == 6 ? " (max)" : ""), 180, 30,
+             140, 24, st);
 }
 
 void activationText(cairo_t* cr, const Cell& c) {
@@ -1190,7 +1195,8 @@ void itemIcon(cairo_t* cr, double cx, double cy, double s) {
     for (int i = 0; i < 5; ++i) {
         double a = -M_PI / 2 + i * 2 * M_PI / 5;
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + 0.18 * s * std::cos(a), cy + 0.12 * s + 0.18 * s * std::sin(a), 0.08 * s, 0, 2 * M_PI);
+        cairo_arc(cr, cx + 0.18 * s * std::cos(a), cy + 0.12 * s + 0.18 * s * std::sin(a), 0.08 * s, 0,
+                  2 * M_PI);
         setColor(cr, duckBody(i));
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 2);
@@ -1199,7 +1205,8 @@ void itemIcon(cairo_t* cr, double cx, double cy, double s) {
     }
 }
 
-void shopFrame(cairo_t* cr, const Cell& c, const Placement& pl, const std::string& title, double top, double goldY) {
+void shopFrame(cairo_t* cr, const Cell& c, const Placement& pl, const std::string& title, double top,
+               double goldY) {
     duskLake(cr, c.w, c.h, pl.py(860), hashString(title));
     drawPanel(cr, 20, pl.py(top), c.w - 40, pl.py(120) - pl.py(top), title, 0);
     // Gold display: coin and label left of the number.
@@ -1220,7 +1227,8 @@ void itemShop(cairo_t* cr, const Cell& c) {
     shopFrame(cr, c, pl, "Item shop", 1010, 904);
     TextStyle st = bodyStyle(22, Align::Left);
     st.wrap = false;
-    drawText(cr, "Recolour items turn one duck into the colour you pick.", pl.px(60), pl.py(860), 520, 40, st);
+    drawText(cr, "Recolour items turn one duck into the colour you pick.", pl.px(60), pl.py(860), 520, 40,
+             st);
     // What the item does: a yellow duck becomes a red one.
     drawDuck(cr, 0, pl.px(210), pl.py(700), 1.5, DuckPose{});
     cairo_move_to(cr, pl.px(285), pl.py(738));
@@ -1246,7 +1254,10 @@ void itemShop(cairo_t* cr, const Cell& c) {
     roundedRect(cr, pl.px(380), pl.py(674), 164, 52, 26);
     setColor(cr, hex(0x2a1f4d, 0.75));
     cairo_fill(cr);
-    struct Pack { double y; int items, gold; };
+    struct Pack {
+        double y;
+        int items, gold;
+    };
     static const Pack packs[3] = {{566, 1, 500}, {458, 5, 2500}, {352, 15, 7500}};
     for (const Pack& p : packs) {
         double top = pl.py(p.y + 46);
@@ -1398,7 +1409,8 @@ const std::map<std::string, Painter>& painters() {
         {"game_bg", gameBg},
         {"duck_anim", [](cairo_t* cr, const Cell& c) { drawAnimationFrame(cr, c.tone, c.param); }},
         {"duck_fall", [](cairo_t* cr, const Cell& c) { drawFallFrame(cr, c.tone, c.param); }},
-        {"duck_skill", [](cairo_t* cr, const Cell& c) { drawSkillFrame(cr, c.tone, c.param, c.text == "strong"); }},
+        {"duck_skill",
+         [](cairo_t* cr, const Cell& c) { drawSkillFrame(cr, c.tone, c.param, c.text == "strong"); }},
         {"bomb_mark", [](cairo_t* cr, const Cell& c) { drawBombFrame(cr, c.param); }},
         {"particle_fire", particleFire},
         {"particle_star", particleStar},
@@ -1410,7 +1422,8 @@ const std::map<std::string, Painter>& painters() {
         {"topbar", topBar},
         {"bonus_panel", bonusPanel},
         {"hint_strip", hintStrip},
-        {"word", [](cairo_t* cr, const Cell& c) {
+        {"word",
+         [](cairo_t* cr, const Cell& c) {
              bigWord(cr, c.text, 4, 4, c.w - 8, c.h - 8, c.h * 0.6, hex(0xfff6b0), hex(0xff7a59));
          }},
         {"praise", praise},

@@ -21,7 +21,8 @@ struct Track {
     long n;
     bool wrap;
     std::vector<float> l, r;
-    Track(int ch, long frames, bool w) : channels(ch), n(frames), wrap(w), l(frames, 0.f), r(ch == 2 ? frames : 0, 0.f) {}
+    Track(int ch, long frames, bool w)
+        : channels(ch), n(frames), wrap(w), l(frames, 0.f), r(ch == 2 ? frames : 0, 0.f) {}
     void add(long i, double v, double pan = 0) {
         if (wrap) {
             i %= n;
@@ -39,15 +40,20 @@ struct Track {
     }
 };
 
-long at(double seconds) { return long(std::lround(seconds * kSampleRate)); }
+long at(double seconds) {
+    return long(std::lround(seconds * kSampleRate));
+}
 
 enum class Wave { Sine, Triangle, Square, Saw };
 
 double waveform(Wave w, double phase, double freq) {
     switch (w) {
-        case Wave::Sine: return std::sin(phase);
-        case Wave::Triangle: return (2 / M_PI) * std::asin(std::sin(phase));
-        case Wave::Square: return std::tanh(3 * std::sin(phase)) * 0.8;
+        case Wave::Sine:
+            return std::sin(phase);
+        case Wave::Triangle:
+            return (2 / M_PI) * std::asin(std::sin(phase));
+        case Wave::Square:
+            return std::tanh(3 * std::sin(phase)) * 0.8;
         case Wave::Saw: {
             // Additive, kept below the Nyquist frequency.
             double s = 0;
@@ -83,7 +89,8 @@ void tone(Track& t, double start, double dur, double f0, double f1, double amp, 
 }
 
 /// A struck bell or mallet: a few partials, the higher ones dying faster.
-void bell(Track& t, double start, double freq, double amp, double decay, double pan = 0, bool mallet = false) {
+void bell(Track& t, double start, double freq, double amp, double decay, double pan = 0,
+          bool mallet = false) {
     static const double bellRatio[4] = {1, 2.76, 5.4, 8.93};
     static const double malletRatio[4] = {1, 4.0, 10.0, 2.0};
     static const double gain[4] = {1, 0.45, 0.2, 0.1};
@@ -98,8 +105,8 @@ void bell(Track& t, double start, double freq, double amp, double decay, double 
 }
 
 /// Filtered noise: the cutoff of a one-pole low-pass glides from lp0 to lp1 Hz; hp removes rumble.
-void noise(Track& t, double start, double dur, double amp, double lp0, double lp1, double hp, Env e, uint32_t seed,
-           double pan = 0) {
+void noise(Track& t, double start, double dur, double amp, double lp0, double lp1, double hp, Env e,
+           uint32_t seed, double pan = 0) {
     Rng rng(seed);
     long i0 = at(start), len = at(dur);
     double low = 0, high = 0, prev = 0;
@@ -119,7 +126,9 @@ void noise(Track& t, double start, double dur, double amp, double lp0, double lp
     }
 }
 
-double midi(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midi(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 /// A small Schroeder reverb mixed into the track; a wrapping track is run twice so its tail reaches
 /// the start.
@@ -186,7 +195,8 @@ void normalise(Pcm& p, double targetDb, bool fadeEdges) {
         for (size_t k = 0; k < fin; ++k)
             for (int c = 0; c < p.channels; ++c) p.samples[k * p.channels + c] *= float(k) / fin;
         for (size_t k = 0; k < fout; ++k)
-            for (int c = 0; c < p.channels; ++c) p.samples[(frames - 1 - k) * p.channels + c] *= float(k) / fout;
+            for (int c = 0; c < p.channels; ++c)
+                p.samples[(frames - 1 - k) * p.channels + c] *= float(k) / fout;
     }
 }
 
@@ -236,7 +246,8 @@ void effect(Track& t, const assetinv::Sound& s) {
         reverb(t, 0.3);
     } else if (k == "drop") {
         tone(t, 0, 0.45, 1300, 380, 0.55, Wave::Sine, {0.01, 2, 0.05}, 0, 0.01);
-        for (int i = 0; i < 3; ++i) tone(t, 0.42 + i * 0.11, 0.12, 260, 600, 0.7, Wave::Sine, {0.002, 18, 0.02});
+        for (int i = 0; i < 3; ++i)
+            tone(t, 0.42 + i * 0.11, 0.12, 260, 600, 0.7, Wave::Sine, {0.002, 18, 0.02});
     } else if (k == "praise") {
         static const int notes[4] = {79, 83, 86, 91};
         for (int i = 0; i < 4; ++i) bell(t, i * 0.08, midi(notes[i]), 0.55, 5.5);
@@ -246,7 +257,8 @@ void effect(Track& t, const assetinv::Sound& s) {
         bell(t, 0.04, midi(95), 0.5, 16, 0, true);
     } else if (k == "bonus_start") {
         static const int notes[4] = {72, 76, 79, 84};
-        for (int i = 0; i < 3; ++i) tone(t, i * 0.1, 0.12, midi(notes[i]), midi(notes[i]), 0.45, Wave::Square, {0.005, 6, 0.03});
+        for (int i = 0; i < 3; ++i)
+            tone(t, i * 0.1, 0.12, midi(notes[i]), midi(notes[i]), 0.45, Wave::Square, {0.005, 6, 0.03});
         tone(t, 0.3, 0.65, midi(84), midi(84), 0.45, Wave::Square, {0.005, 3, 0.2}, 0, 0.006);
         tone(t, 0.3, 0.65, midi(76), midi(76), 0.25, Wave::Triangle, {0.005, 3, 0.2});
         reverb(t, 0.2);
@@ -261,7 +273,8 @@ void effect(Track& t, const assetinv::Sound& s) {
         reverb(t, 0.3);
     } else if (k == "fanfare") {
         static const int notes[4] = {72, 76, 79, 84};
-        for (int i = 0; i < 3; ++i) tone(t, i * 0.12, 0.13, midi(notes[i]), midi(notes[i]), 0.4, Wave::Saw, {0.01, 5, 0.03});
+        for (int i = 0; i < 3; ++i)
+            tone(t, i * 0.12, 0.13, midi(notes[i]), midi(notes[i]), 0.4, Wave::Saw, {0.01, 5, 0.03});
         for (int n : {72, 76, 79, 84})
             tone(t, 0.36, 1.0, midi(n), midi(n), 0.22, Wave::Saw, {0.01, 1.5, 0.3}, (n - 78) / 12.0, 0.004);
         for (int i = 0; i < 6; ++i) bell(t, 0.36 + i * 0.09, midi(96 + (i % 3) * 3), 0.15, 8);
@@ -299,7 +312,8 @@ void effect(Track& t, const assetinv::Sound& s) {
         reverb(t, 0.2);
     } else if (k == "levelup") {
         static const int notes[5] = {72, 76, 79, 84, 88};
-        for (int i = 0; i < 5; ++i) tone(t, i * 0.09, 0.12, midi(notes[i]), midi(notes[i]), 0.4, Wave::Square, {0.004, 5, 0.03});
+        for (int i = 0; i < 5; ++i)
+            tone(t, i * 0.09, 0.12, midi(notes[i]), midi(notes[i]), 0.4, Wave::Square, {0.004, 5, 0.03});
         for (int n : {72, 79, 84, 88})
             tone(t, 0.45, 0.9, midi(n), midi(n), 0.2, Wave::Saw, {0.01, 1.6, 0.3}, (n - 80) / 12.0, 0.005);
         for (int i = 0; i < 4; ++i) bell(t, 0.45 + i * 0.1, midi(96 + i * 4), 0.18, 7);
@@ -319,8 +333,10 @@ struct Song {
 void music(Track& t, const Song& song) {
     double beat = 60.0 / song.bpm, bar = 4 * beat;
     Rng rng(song.seed);
-    static const int patterns[4][8] = {
-        {1, 0, 1, 1, 0, 1, 1, 0}, {1, 1, 0, 1, 1, 0, 1, 0}, {1, 0, 1, 0, 1, 1, 1, 1}, {1, 0, 0, 1, 1, 0, 1, 0}};
+    static const int patterns[4][8] = {{1, 0, 1, 1, 0, 1, 1, 0},
+                                       {1, 1, 0, 1, 1, 0, 1, 0},
+                                       {1, 0, 1, 0, 1, 1, 1, 1},
+                                       {1, 0, 0, 1, 1, 0, 1, 0}};
     int prevNote = song.chords[0][1] + 12;
     int bars = int(song.chords.size());
     for (int b = 0; b < bars; ++b) {
@@ -336,7 +352,8 @@ void music(Track& t, const Song& song) {
         while (root > 50) root -= 12;
         tone(t, t0, beat * 1.6, midi(root), midi(root), 0.38, Wave::Triangle, {0.01, 1.2, 0.08});
         if (!last) {
-            tone(t, t0 + 2 * beat, beat * 1.4, midi(root + 7), midi(root + 7), 0.3, Wave::Triangle, {0.01, 1.2, 0.08});
+            tone(t, t0 + 2 * beat, beat * 1.4, midi(root + 7), midi(root + 7), 0.3, Wave::Triangle,
+                 {0.01, 1.2, 0.08});
             tone(t, t0 + 3.5 * beat, beat * 0.45, midi(root + 12), midi(root + 12), 0.22, Wave::Triangle,
                  {0.01, 2, 0.05});
         }
@@ -396,7 +413,8 @@ double gatedLoudnessDb(const Pcm& p) {
         double e = 0;
         size_t end = std::min(frames, s + win);
         for (size_t k = s; k < end; ++k)
-            for (int c = 0; c < p.channels; ++c) e += double(p.samples[k * p.channels + c]) * p.samples[k * p.channels + c];
+            for (int c = 0; c < p.channels; ++c)
+                e += double(p.samples[k * p.channels + c]) * p.samples[k * p.channels + c];
         energy.push_back(e / double((end - s) * p.channels));
     }
     double peak = *std::max_element(energy.begin(), energy.end());
@@ -412,22 +430,15 @@ Pcm synthesise(const assetinv::Sound& s) {
     long frames = long(s.ms) * kSampleRate / 1000;
     if (s.music) {
         Track t(2, frames, s.kind == "music_lake");
+        // Chords as MIDI notes, root first.
+        const std::vector<int> C{60, 64, 67}, F{53, 57, 60}, G{55, 59, 62}, Am{57, 60, 64}, Bb{58, 62, 65},
+            Dm{62, 65, 69}, Gm{55, 58, 62};
         Song song;
-        if (s.kind == "music_lake") {
-            // F major, ten bars at 100 beats a minute: 24 s, ending on the dominant that leads back.
-            song = {100,
-                    {{53, 57, 60}, {57, 60, 64}, {58, 62, 65}, {60, 64, 67}, {53, 57, 60},
-                     {62, 65, 69}, {55, 58, 62}, {60, 64, 67}, {58, 62, 65}, {60, 64, 67}},
-                    true,
-                    7};
-        } else {
-            // C major, eight bars, a happy cadence that rings out.
-            song = {100,
-                    {{60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62},
-                     {53, 57, 60}, {60, 64, 67}},
-                    false,
-                    9};
-        }
+        if (s.kind == "music_lake")  // F major, ten bars at 100 beats a minute: 24 s, ending on the
+                                     // dominant that leads back to the start
+            song = {100, {F, Am, Bb, C, F, Dm, Gm, C, Bb, C}, true, 7};
+        else  // C major, eight bars, a happy cadence that rings out
+            song = {100, {C, G, Am, F, C, G, F, C}, false, 9};
         music(t, song);
         Pcm p = toPcm(t);
         normalise(p, kMusicTargetDb, !t.wrap);
@@ -464,7 +475,8 @@ std::vector<uint8_t> encodeMp3(const Pcm& pcm) {
         int n = int(std::min<size_t>(chunk, frames - f));
         int got;
         if (pcm.channels == 1)
-            got = lame_encode_buffer_ieee_float(g, pcm.samples.data() + f, pcm.samples.data() + f, n, buf.data(), int(buf.size()));
+            got = lame_encode_buffer_ieee_float(g, pcm.samples.data() + f, pcm.samples.data() + f, n,
+                                                buf.data(), int(buf.size()));
         else
             got = lame_encode_buffer_interleaved_ieee_float(g, pcm.samples.data() + 2 * f, n, buf.data(),
                                                             int(buf.size()));

@@ -172,7 +172,8 @@ bool drawPictogram(cairo_t* cr, const std::string& key, double cx, double cy, do
     } else if (key == "trophy") {
         cairo_move_to(cr, cx - 0.28 * s, cy - 0.36 * s);
         cairo_line_to(cr, cx + 0.28 * s, cy - 0.36 * s);
-        cairo_curve_to(cr, cx + 0.28 * s, cy + 0.05 * s, cx + 0.12 * s, cy + 0.1 * s, cx + 0.06 * s, cy + 0.12 * s);
+        cairo_curve_to(cr, cx + 0.28 * s, cy + 0.05 * s, cx + 0.12 * s, cy + 0.1 * s, cx + 0.06 * s,
+                       cy + 0.12 * s);
         cairo_line_to(cr, cx + 0.06 * s, cy + 0.24 * s);
         cairo_line_to(cr, cx + 0.2 * s, cy + 0.24 * s);
         cairo_line_to(cr, cx + 0.2 * s, cy + 0.36 * s);
@@ -180,7 +181,8 @@ bool drawPictogram(cairo_t* cr, const std::string& key, double cx, double cy, do
         cairo_line_to(cr, cx - 0.2 * s, cy + 0.24 * s);
         cairo_line_to(cr, cx - 0.06 * s, cy + 0.24 * s);
         cairo_line_to(cr, cx - 0.06 * s, cy + 0.12 * s);
-        cairo_curve_to(cr, cx - 0.12 * s, cy + 0.1 * s, cx - 0.28 * s, cy + 0.05 * s, cx - 0.28 * s, cy - 0.36 * s);
+        cairo_curve_to(cr, cx - 0.12 * s, cy + 0.1 * s, cx - 0.28 * s, cy + 0.05 * s, cx - 0.28 * s,
+                       cy - 0.36 * s);
         cairo_close_path(cr);
         setVerticalGradient(cr, cy - 0.36 * s, cy + 0.36 * s, hex(0xfff08a), hex(0xf3a712));
         cairo_fill_preserve(cr);
@@ -460,7 +462,8 @@ bool paintGlyph(cairo_t* cr, const Cell& c) {
     static const char* const digits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     // The extra cell of an 11-cell set: the percent sign of the percentage sets, the slash of the
     // mission and map sets, the separator between current and needed experience.
-    bool percent = (c.key == "summary_small" && c.w == 20 && c.h == 28) || (c.key == "attr_small" && c.h == 20);
+    bool percent =
+        (c.key == "summary_small" && c.w == 20 && c.h == 28) || (c.key == "attr_small" && c.h == 20);
     const char* ch = c.param <= 9 ? digits[std::max(0, c.param)] : percent ? "%" : "/";
     TextStyle st;
     st.family = g.family;
@@ -753,12 +756,18 @@ bool paintIcon(cairo_t* cr, const Cell& c) {
 
 bool paintCell(cairo_t* cr, const assetinv::Image& image, const Cell& c) {
     switch (c.art) {
-        case assetinv::Art::Holder: return true;  // transparent on purpose
-        case assetinv::Art::Button: return paintButton(cr, c);
-        case assetinv::Art::Strip: return paintStrip(cr, c);
-        case assetinv::Art::Glyph: return paintGlyph(cr, c);
-        case assetinv::Art::Icon: return paintIcon(cr, c);
-        case assetinv::Art::Scene: return paintScene(cr, image, c);
+        case assetinv::Art::Holder:
+            return true;  // transparent on purpose
+        case assetinv::Art::Button:
+            return paintButton(cr, c);
+        case assetinv::Art::Strip:
+            return paintStrip(cr, c);
+        case assetinv::Art::Glyph:
+            return paintGlyph(cr, c);
+        case assetinv::Art::Icon:
+            return paintIcon(cr, c);
+        case assetinv::Art::Scene:
+            return paintScene(cr, image, c);
     }
     return false;
 }
