@@ -35,12 +35,12 @@ Emitter base(const std::string& texture) {
     Emitter e;
     e.integer("emitterType", 0);
     e.real("duration", 0.1);
-    e.integer("maxParticles", 30);
+    e.integer("maxParticles", 36);
     e.real("particleLifespan", 0.6);
     e.real("particleLifespanVariance", 0.2);
     e.real("angle", 90);
     e.real("angleVariance", 180);
-    e.real("speed", 180);
+    e.real("speed", 210);
     e.real("speedVariance", 60);
     e.real("gravityx", 0);
     e.real("gravityy", -400);
@@ -48,9 +48,9 @@ Emitter base(const std::string& texture) {
     e.real("radialAccelVariance", 0);
     e.real("tangentialAcceleration", 0);
     e.real("tangentialAccelVariance", 0);
-    e.real("startParticleSize", 28);
-    e.real("startParticleSizeVariance", 8);
-    e.real("finishParticleSize", 10);
+    e.real("startParticleSize", 40);
+    e.real("startParticleSizeVariance", 10);
+    e.real("finishParticleSize", 16);
     e.real("finishParticleSizeVariance", 4);
     e.color("startColor", 1, 1, 1, 1);
     e.color("startColorVariance", 0, 0, 0, 0);
