@@ -19,10 +19,10 @@ namespace autoplay {
 
 struct HeadlessOptions {
     /// Keys written into the store before launch (booleans as 0 / 1).
-    std::map<std::string, int> store;
+    std::map<std::string, int> store{};
     uint32_t seed = 1;
     /// Asset root; "" takes the build's generated assets.
-    std::string assets;
+    std::string assets{};
 };
 
 class HeadlessGame : public Driver {
