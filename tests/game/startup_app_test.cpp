@@ -265,14 +265,25 @@ TEST(StartupTitle, StartFadesToTheMapSelectionWithoutAClick) {
     for (const std::string& p : h.audio().effectPaths()) EXPECT_EQ(p.find("click"), std::string::npos) << p;
 }
 
-TEST(StartupTitle, ANewTitleStartsItsMusicAndRaysAfresh) {
+TEST(StartupTitle, ComingBackFromTheMapSelectionRebuildsTheTitle) {
     GameHarness h;
+    auto* first = h.runningAs<HelloWorld>();
     h.seconds(3);
+    h.tap(320, 200);
+    h.seconds(0.5);
+    auto* map = h.runningAs<SelectMapScene>();
+    ASSERT_NE(map, nullptr);
     int before = musicStarts(h);
-    director().replaceScene(HelloWorld::createScene());
-    EXPECT_EQ(musicStarts(h), before + 1);  // set-up starts the music
-    h.frames(1);
-    auto r = rays(h.running());
+
+    map->menuCallbackLoginScene(nullptr);
+    h.seconds(0.5);
+    auto* again = h.runningAs<HelloWorld>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(musicStarts(h), before + 1);
+    EXPECT_EQ(h.audio().currentMusic(), "sounds/bg.mp3");
+    // The new title's rays began at their initial angles when it joined, half a second ago.
+    auto r = rays(again);
     ASSERT_EQ(r.size(), 12u);
-    for (size_t k = 0; k < r.size(); ++k) EXPECT_NEAR(r[k]->getRotation(), 15.f * float(k) + 0.3f, 1e-3);
+    for (size_t k = 0; k < r.size(); ++k) EXPECT_NEAR(r[k]->getRotation(), 15.f * float(k) + 9.f, 0.31f) << k;
 }
