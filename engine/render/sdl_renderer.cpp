@@ -31,6 +31,49 @@ struct SdlTextureData : TextureBackendData {
     }
 };
 
+// A convex polygon in pixels with texture coordinates, cut edge by edge (Sutherland-Hodgman). A quad
+// cut by four edges has at most eight corners.
+struct ClipVertex {
+    float x, y, u, v;
+};
+
+struct ClipPolygon {
+    ClipVertex v[12];
+    int count = 0;
+    void add(ClipVertex p) {
+        if (count < 12) v[count++] = p;
+    }
+    bool inside(const Rect& r) const {
+        for (int i = 0; i < count; ++i)
+            if (v[i].x < r.minX() || v[i].x > r.maxX() || v[i].y < r.minY() || v[i].y > r.maxY())
+                return false;
+        return true;
+    }
+    // Keeps the part where distance(p) >= 0.
+    template <class Distance>
+    void cut(Distance distance) {
+        ClipPolygon out;
+        for (int i = 0; i < count; ++i) {
+            const ClipVertex& a = v[i];
+            const ClipVertex& b = v[(i + 1) % count];
+            float da = distance(a), db = distance(b);
+            if (da >= 0) out.add(a);
+            if ((da >= 0) != (db >= 0)) {
+                float t = da / (da - db);
+                out.add({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
+                         a.v + (b.v - a.v) * t});
+            }
+        }
+        *this = out;
+    }
+    void clipTo(const Rect& r) {
+        cut([&](const ClipVertex& p) { return p.x - r.minX(); });
+        cut([&](const ClipVertex& p) { return r.maxX() - p.x; });
+        cut([&](const ClipVertex& p) { return p.y - r.minY(); });
+        cut([&](const ClipVertex& p) { return r.maxY() - p.y; });
+    }
+};
+
 SDL_BlendMode sdlBlend(BlendMode m) {
     return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -121,6 +164,7 @@ void SdlRenderer::beginFrame() {
     SDL_Rect clip{int(std::lround(viewport_.origin.x)), int(std::lround(viewport_.origin.y)),
                   int(std::lround(viewport_.size.width)), int(std::lround(viewport_.size.height))};
     SDL_RenderSetClipRect(renderer_, &clip);
+    clip_ = Rect(float(clip.x), float(clip.y), float(clip.w), float(clip.h));
 }
 
 SDL_Texture* SdlRenderer::textureFor(const Quad& q) {
@@ -163,16 +207,25 @@ void SdlRenderer::drawQuad(const Quad& q) {
     struct Corner {
         Vec2 content, cell;
     } corners[4] = {{{0, 0}, {0, ch}}, {{w, 0}, {cw, ch}}, {{w, h}, {cw, 0}}, {{0, h}, {0, 0}}};
-    SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
-    int base = int(vertices_.size());
+    ClipPolygon poly;
     for (const Corner& k : corners) {
         Vec2 p = toPixels(q.transform.apply(k.content));
         // A rotated cell lies turned 90 degrees clockwise: its upright (u, v) sits at (ch - v, u).
         Vec2 texel = q.rotated ? Vec2(c.origin.x + (ch - k.cell.y), c.origin.y + k.cell.x)
                                : Vec2(c.origin.x + k.cell.x, c.origin.y + k.cell.y);
-        vertices_.push_back(SDL_Vertex{{p.x, p.y}, color, {texel.x / tw, texel.y / th}});
+        poly.add({p.x, p.y, texel.x / tw, texel.y / th});
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    // SDL's software renderer maps the texture wrongly on triangles that reach past the drawing area,
+    // so a quad crossing the viewport's edge is cut to it first (cheap, and harmless on the GPU).
+    if (!poly.inside(clip_)) poly.clipTo(clip_);
+    if (poly.count < 3) return;
+    SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
+    int base = int(vertices_.size());
+    for (int i = 0; i < poly.count; ++i) {
+        const ClipVertex& v = poly.v[i];
+        vertices_.push_back(SDL_Vertex{{v.x, v.y}, color, {v.u, v.v}});
+    }
+    for (int i = 1; i + 1 < poly.count; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
 }
 
 void SdlRenderer::flushBatch() {

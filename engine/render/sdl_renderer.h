@@ -81,6 +81,7 @@ class SdlRenderer : public Renderer {
     float scale_ = 1.f;
     float designHeight_ = 1136.f;
     Rect viewport_;  // pixels, top-left origin
+    Rect clip_;      // the viewport in whole pixels: nothing is drawn outside it
 
     // Quads sharing a texture and a blend mode go to SDL in one call.
     SDL_Texture* batchTexture_ = nullptr;

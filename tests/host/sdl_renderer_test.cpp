@@ -65,15 +65,15 @@ constexpr int kBlock = 16;
 const Pixel kStored[2][4] = {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}},
                              {{0, 255, 255}, {255, 0, 255}, {255, 255, 0}, {40, 40, 40}}};
 
-engine::Ptr<engine::Texture> stored4x2() {
+engine::Ptr<engine::Texture> stored4x2(int blockW = kBlock, int blockH = kBlock) {
     std::vector<uint8_t> px;
-    for (int y = 0; y < 2 * kBlock; ++y)
-        for (int x = 0; x < 4 * kBlock; ++x) {
-            const Pixel& p = kStored[y / kBlock][x / kBlock];
+    for (int y = 0; y < 2 * blockH; ++y)
+        for (int x = 0; x < 4 * blockW; ++x) {
+            const Pixel& p = kStored[y / blockH][x / blockW];
             px.insert(px.end(), {uint8_t(p.r), uint8_t(p.g), uint8_t(p.b), 255});
         }
     return engine::Ptr<engine::Texture>(
-        engine::Texture::createWithPixels("mem/cells.png", 4 * kBlock, 2 * kBlock, px));
+        engine::Texture::createWithPixels("mem/cells.png", 4 * blockW, 2 * blockH, px));
 }
 
 engine::Ptr<engine::Texture> solid(uint8_t r, uint8_t g, uint8_t b) {
@@ -128,6 +128,51 @@ TEST_F(SdlRendererTest, CellsShowUprightWhetherStoredPlainOrTurnedClockwise) {
         for (int u = 0; u < 2; ++u)
             EXPECT_TRUE(near(atDesign(s, 400 + 40 * (u + 0.5f), 100 + 40 * (3.5f - v)), kStored[u][3 - v]))
                 << "rotated cell, upright block " << u << ", " << v;
+}
+
+TEST_F(SdlRendererTest, AQuadReachingPastTheEdgeKeepsItsTextureInPlace) {
+    auto r = SdlRenderer::createOffscreen(320, 568);
+    ASSERT_TRUE(r);
+    auto tex = stored4x2();
+    constexpr float k = 40.f / kBlock;
+    Quad q;
+    q.texture = tex.get();
+    q.texRect = {0, 0, 4 * kBlock, 2 * kBlock};
+    q.size = {4 * kBlock, 2 * kBlock};
+    // Blocks 40 points wide from x = -60: the first lies outside, the second half outside; the quad
+    // also runs off the bottom.
+    q.transform = Affine{k, 0, 0, k, -60, -20};
+    r->beginFrame();
+    r->drawQuad(q);
+    r->endFrame();
+    Shot s(*r, dir);
+    for (int col = 2; col < 4; ++col) {
+        EXPECT_TRUE(near(atDesign(s, -60 + 40 * (col + 0.5f), 40), kStored[0][col]))
+            << "top row, block " << col;
+        EXPECT_TRUE(near(atDesign(s, -60 + 40 * (col + 0.5f), 6), kStored[1][col]))
+            << "bottom row, block " << col;
+    }
+    EXPECT_TRUE(near(atDesign(s, 10, 40), kStored[0][1]));
+}
+
+TEST_F(SdlRendererTest, APictureWiderThanTheFrameIsDrawnWhole) {
+    // A 768 x 1136 background centred at x = 384 on a 640 x 1136 frame: its right part lies outside.
+    auto r = SdlRenderer::createOffscreen(640, 1136);
+    ASSERT_TRUE(r);
+    auto tex = stored4x2(192, 568);
+    Quad q;
+    q.texture = tex.get();
+    q.texRect = {0, 0, 768, 1136};
+    q.size = {768, 1136};
+    r->beginFrame();
+    r->drawQuad(q);
+    r->endFrame();
+    Shot s(*r, dir);
+    for (int row = 0; row < 2; ++row)
+        for (float x : {96.f, 288.f, 480.f, 620.f})
+            for (float dy : {-250.f, 0.f, 250.f})
+                EXPECT_TRUE(near(s.at(int(x), int(284 + 568 * row + dy)), kStored[row][int(x / 192)]))
+                    << "at x " << x << ", row " << row << ", " << dy;
 }
 
 TEST_F(SdlRendererTest, ATransformedQuadFollowsItsAffineMap) {
