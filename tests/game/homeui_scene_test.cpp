@@ -10,8 +10,6 @@ using namespace scoring_test;
 
 namespace {
 
-constexpr int Y = 0, R = 1, B = 2, G = 3, W = 4;
-
 // A yellow pair in row 0 beside a red and a blue duck; row 1 holds a white pair.
 devhooks::Grid smallBoard() {
     return gridOf({"..........", "..........", "..........", "..........", "..........", "..........",

@@ -1,30 +1,12 @@
 // Missions on seeded boards: completion by pops, praise texts and the round target, only once each;
 // the mission bar's run with the banner ad; the home button's variants; the mission rows; what a
 // continued level restores; kind 10's progress across rounds.
+#include "app/Inspect.h"
 #include "scoring_helpers.h"
 
 using namespace scoring_test;
 
 namespace {
-
-constexpr int Y = 0, R = 1, B = 2, G = 3, W = 4;
-
-devhooks::Grid emptyGrid() {
-    devhooks::Grid g{};
-    for (auto& row : g) row.fill(-1);
-    return g;
-}
-
-/// Columns of one colour each, from the left, `height` ducks high; neighbours differ in colour.
-devhooks::Grid columns(std::initializer_list<std::pair<int, int>> colourAndHeight) {
-    devhooks::Grid g = emptyGrid();
-    int c = 0;
-    for (auto [colour, height] : colourAndHeight) {
-        for (int r = 0; r < height; ++r) g[size_t(r)][size_t(c)] = colour;
-        ++c;
-    }
-    return g;
-}
 
 std::vector<int> visibleVariants(FizzwingScene* s) {
     std::vector<int> v;
@@ -247,4 +229,24 @@ TEST_F(MissionsTest, ClearedRoundsCountAcrossRounds) {
     runUntil([&] { return scene()->roundEnding; }, 200);
     EXPECT_EQ(scene()->clearedRounds, 2);
     EXPECT_TRUE(scene()->IsMissionComplete(3));
+}
+
+TEST_F(MissionsTest, BoardDumpCarriesTheMissionsAndTheRollingScore) {
+    setMissions(Y, 8, 16, 2);
+    open(columns({{Y, 8}, {R, 2}}));
+    tapCell(0, 0);
+    tapCell(0, 0);
+    nlohmann::json board = inspect::board();
+    ASSERT_TRUE(board.is_object());
+    EXPECT_EQ(board["missionsLeft"], 2);
+    ASSERT_EQ(board["missions"].size(), 3u);
+    EXPECT_EQ(board["missions"][0], (nlohmann::json{{"kind", -1}, {"number", 2}, {"complete", false}}));
+    EXPECT_EQ(board["missions"][1], (nlohmann::json{{"kind", Y}, {"number", 8}, {"complete", true}}));
+    EXPECT_EQ(board["missions"][2], (nlohmann::json{{"kind", 16}, {"number", 2}, {"complete", false}, {"progress", 0}}));
+    EXPECT_EQ(board["rolling"]["active"], true);
+    EXPECT_EQ(board["rolling"]["final"], 320);
+    EXPECT_LT(board["rolling"]["shown"].get<int>(), 320);
+    h.seconds(2.0);
+    board = inspect::board();
+    EXPECT_EQ(board["rolling"], (nlohmann::json{{"active", false}, {"shown", 320}, {"final", 320}}));
 }

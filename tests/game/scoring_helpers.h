@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,25 @@
 namespace scoring_test {
 
 using gameplay_test::gridOf;
+
+constexpr int Y = 0, R = 1, B = 2, G = 3, W = 4;  // duck colours
+
+inline devhooks::Grid emptyGrid() {
+    devhooks::Grid g{};
+    for (auto& row : g) row.fill(-1);
+    return g;
+}
+
+/// Columns of one colour each, from the left, `height` ducks high from the bottom.
+inline devhooks::Grid columns(std::initializer_list<std::pair<int, int>> colourAndHeight) {
+    devhooks::Grid g = emptyGrid();
+    int c = 0;
+    for (auto [colour, height] : colourAndHeight) {
+        for (int r = 0; r < height; ++r) g[size_t(r)][size_t(c)] = colour;
+        ++c;
+    }
+    return g;
+}
 
 /// The number shown by the digit sprites of a holder, read left to right; each digit is the cell
 /// index of its glyph strip (cells `cellWidth` pixels wide from `firstX`). -1 when it holds none.

@@ -8,31 +8,12 @@ using namespace scoring_test;
 
 namespace {
 
-constexpr int Y = 0, R = 1, B = 2, G = 3, W = 4;
-
-devhooks::Grid emptyGrid() {
-    devhooks::Grid g{};
-    for (auto& row : g) row.fill(-1);
-    return g;
-}
-
 /// n yellow ducks filling rows from the bottom left, and a red pair at the top right that keeps the
 /// round going after the yellow pop.
 devhooks::Grid yellowBlock(int n) {
     devhooks::Grid g = emptyGrid();
     for (int i = 0; i < n; ++i) g[size_t(i / 10)][size_t(i % 10)] = Y;
     g[10][8] = g[10][9] = R;
-    return g;
-}
-
-/// Columns of one colour each, from the left, `heights[i]` ducks high; neighbours differ in colour.
-devhooks::Grid columns(std::initializer_list<std::pair<int, int>> colourAndHeight) {
-    devhooks::Grid g = emptyGrid();
-    int c = 0;
-    for (auto [colour, height] : colourAndHeight) {
-        for (int r = 0; r < height; ++r) g[size_t(r)][size_t(c)] = colour;
-        ++c;
-    }
     return g;
 }
 

@@ -7,14 +7,6 @@ using namespace scoring_test;
 
 namespace {
 
-constexpr int Y = 0, R = 1, B = 2, G = 3, W = 4;
-
-devhooks::Grid emptyGrid() {
-    devhooks::Grid g{};
-    for (auto& row : g) row.fill(-1);
-    return g;
-}
-
 /// n ducks of `colour` from the bottom left, row by row, and a red-blue-red-blue row on top of them
 /// that holds no pair (for a red group, a blue-white one).
 devhooks::Grid block(int colour, int n) {
