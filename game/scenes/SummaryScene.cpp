@@ -309,6 +309,8 @@ void SummaryScene::startGoldCoinBurst() {
 // Reward steps
 
 void SummaryScene::AddScoreByAnim() {
+    if (scoreStepRan) return;
+    scoreStepRan = true;
     GameConfig& gc = GameConfig::getSingleton();
     plusSign->setPosition(160, 330);
     plusSign->setVisible(true);
@@ -322,6 +324,8 @@ void SummaryScene::AddScoreByAnim() {
 }
 
 void SummaryScene::AddGoldByAnim() {
+    if (goldStepRan) return;
+    goldStepRan = true;
     if (replay) return;
     GameConfig& gc = GameConfig::getSingleton();
     int gold = summary::goldReward(gc.currBigLevel, gc.currLevel, gc.curTotalScore, gc.targetScore,
@@ -334,6 +338,8 @@ void SummaryScene::AddGoldByAnim() {
 }
 
 void SummaryScene::AddExpByAnim() {
+    if (expStepRan) return;
+    expStepRan = true;
     if (replay) return;
     GameConfig& gc = GameConfig::getSingleton();
     int exp = summary::expReward(gc.currBigLevel, gc.currLevel, gc.curTotalScore, gc.targetScore,
@@ -362,6 +368,7 @@ void SummaryScene::menuCallbackContinue() {
         scorePanel->setVisible(false);
         startExpChain();
     } else {
+        payOutstandingRewards();
         GameConfig& gc = GameConfig::getSingleton();
         gc.setXMLLevel(1);
         gc.setXMLCurScore(0);
@@ -376,12 +383,24 @@ void SummaryScene::menuCallbackContinue() {
     engine::audio().playBackgroundMusic("sounds/bg.mp3", true);
 }
 
+void SummaryScene::payOutstandingRewards() {
+    AddScoreByAnim();
+    AddGoldByAnim();
+    AddExpByAnim();
+    // The score count that would have submitted the total never ends once the scene is gone.
+    if (scoreCounter.active && !rankSubmitted) {
+        plugin::submitRankScore(GameConfig::getSingleton().totalRankScore);
+        rankSubmitted = true;
+    }
+}
+
 void SummaryScene::updateGame(float dt) {
     if (summary::tickCounter(
             scoreCounter, dt, [this](int v) { addSummaryText(v); }, true)) {
         int total = GameConfig::getSingleton().totalRankScore;
         addSummaryTotalScoreText(total);
         plugin::submitRankScore(total);
+        rankSubmitted = true;
     }
     summary::tickCounter(
         goldCounter, dt, [this](int v) { addSummaryGoldText(v); }, true);

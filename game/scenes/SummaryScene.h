@@ -21,12 +21,18 @@ class SummaryScene : public engine::Scene {
     void AddGoldByAnim();
     void AddExpByAnim();
     void menuCallbackContinue();
+    /// Runs the reward steps that have not run yet and submits the rank score if it is still due.
+    void payOutstandingRewards();
     /// Per frame: the four counting displays.
     void updateGame(float dt);
 
     // ---- State of this summary ----
     bool replay = false;     // the level had been passed before this attempt
     bool leveledUp = false;  // at least one role-level rise in this summary
+    // Each reward step pays once. Leaving early (the second Continue before a step's timer fired)
+    // pays the steps still outstanding, so a quick player never loses what the level earned.
+    bool scoreStepRan = false, goldStepRan = false, expStepRan = false;
+    bool rankSubmitted = false;  // "ldb1" got the new total (normally when the score count ends)
     // The four counting displays; percentCounter.shown is the percentage the bar shows at the moment.
     summary::Counter scoreCounter, goldCounter, expCounter, percentCounter;
     int expPercentAfter = 0;  // percentage the bar reaches after a level-up

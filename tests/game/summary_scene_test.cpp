@@ -394,3 +394,24 @@ TEST(SummaryScene, FullBarBeforeALevelUpCountsOnlyTheNewLevel) {
     EXPECT_EQ(h.config().roleLevel, 2);
     EXPECT_EQ(percentShown(s), 31);
 }
+
+// Leaving with the second Continue before the reward timers fired still pays everything the level
+// earned, once, and submits the new leaderboard total.
+TEST(SummaryScene, QuickDoubleContinuePaysOutstandingRewardsOnce) {
+    GameHarness h;
+    ASSERT_NE(openSummary(h, {}), nullptr);
+    GameConfig& gc = h.config();
+    h.seconds(0.7);  // the Continue button is in; no reward step has run yet
+    EXPECT_EQ(gc.totalRankScore, 0);
+    h.tap(kContinueX, kContinueY);
+    h.tap(kContinueX, kContinueY);
+    h.frames(2);
+    EXPECT_NE(h.runningAs<SelectLevelScene>(), nullptr);
+    EXPECT_EQ(gc.totalRankScore, 11200);
+    EXPECT_EQ(gc.money, 9050);
+    EXPECT_EQ(gc.curExp, 1575);
+    EXPECT_EQ(progresstest::count(h.calls().calls(), "services.submit ldb1 11200"), 1);
+    h.seconds(5.0);  // the old scene's timers are gone with it: nothing is paid twice
+    EXPECT_EQ(gc.money, 9050);
+    EXPECT_EQ(gc.curExp, 1575);
+}
