@@ -2,10 +2,8 @@
 // during a full-board fall (world step included), and the first and second tap on a 110-duck group.
 // Headless: null renderer, in-memory store, recording audio and plug-in, the build's generated assets.
 #include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
 #include <box2d/box2d.h>
+#include <unistd.h>
 
 #include <climits>
 #include <string>
@@ -81,7 +79,8 @@ FizzwingScene* settledScene(ColourOf colourOf) {
         if (!scene->boardActive || scene->ducks.empty()) return false;
         for (DuckNode* d : scene->ducks) {
             const engine::Vec2 p = d->boardPosition();
-            if (d->movingVertically || d->movingHorizontally || p.x != float(d->targetX) || p.y != float(d->targetY))
+            if (d->movingVertically || d->movingHorizontally || p.x != float(d->targetX) ||
+                p.y != float(d->targetY))
                 return false;
         }
         return true;

@@ -25,7 +25,7 @@ struct Targets {
                                    65000, 70000, 73000, 78000, 82000, 86000, 90000, 95000};
         int i = 0;
         for (int t : head) v[i++] = t;
-        for (int t = 100000; t <= 290000; t += 5000) v[i++] = t;  // rounds 28..66
+        for (int t = 100000; t <= 290000; t += 5000) v[i++] = t;   // rounds 28..66
         for (int t = 300000; t <= 430000; t += 10000) v[i++] = t;  // rounds 67..80
         static const int tail[] = {450000,  470000,  500000,  530000,  550000,  600000,  700000,
                                    800000,  900000,  1000000, 2000000, 3000000, 5000000, 6000000,
@@ -39,7 +39,9 @@ const Targets& targets() {
 }
 }  // namespace
 
-int roundTarget(int round) { return round >= 0 && round < 100 ? targets().v[round] : 0; }
+int roundTarget(int round) {
+    return round >= 0 && round < 100 ? targets().v[round] : 0;
+}
 
 void fillGroupScores(int (&table)[111]) {
     for (int n = 0; n < 111; ++n) table[n] = groupScore(n);

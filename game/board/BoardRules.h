@@ -16,13 +16,19 @@ constexpr int kColumns = 10;
 constexpr int kCells = kRows * kColumns;
 constexpr int kColours = 5;
 
-inline bool inside(int row, int column) { return row >= 0 && row < kRows && column >= 0 && column < kColumns; }
+inline bool inside(int row, int column) {
+    return row >= 0 && row < kRows && column >= 0 && column < kColumns;
+}
 
 // ---- cell geometry, board units ----
 /// Target x of a column's centre.
-inline int cellX(int column) { return 32 * column + 16; }
+inline int cellX(int column) {
+    return 32 * column + 16;
+}
 /// Target y of a row's centre; boardOffsetY is GameConfig's vertical offset (0 in play).
-inline int cellY(int row, float boardOffsetY) { return int((row + 0.5f) * 32.f + 55.f - boardOffsetY); }
+inline int cellY(int row, float boardOffsetY) {
+    return int((row + 0.5f) * 32.f + 55.f - boardOffsetY);
+}
 
 // ---- tables ----
 /// Score of a group of n ducks popped together: 5 n^2 for 2..50, 12500 for 51..109, 0 otherwise.
@@ -44,9 +50,13 @@ bool skillFires(int level, int groupSize);
 /// Pop sound of the duck popped as number k (0-based) of its group: pang01 .. pang15.
 std::string popSound(int k);
 /// Pop order index from a pop delay (0.1 s per duck), rounded to the nearest integer.
-inline int popIndex(float popDelay) { return int(popDelay / 0.1f + 0.5f); }
+inline int popIndex(float popDelay) {
+    return int(popDelay / 0.1f + 0.5f);
+}
 /// End-of-round wait after the blinking for the n-th duck met (n from 1): 0.25 n s up to 9, then 2.5 s.
-inline float endDelayFor(int n) { return n <= 9 ? 0.25f * float(n) : 2.5f; }
+inline float endDelayFor(int n) {
+    return n <= 9 ? 0.25f * float(n) : 2.5f;
+}
 
 /// A rolling display's tick: `step` units every `secondsPerTick` seconds, never faster than 0.016 s.
 struct RollTiming {
@@ -61,7 +71,8 @@ RollTiming rollTiming(float seconds, int delta);
 /// popping fills visit them (depth first: above, below, left, right). `colourOf(cell)` gives a cell's
 /// colour or a negative value when the cell is free or not eligible.
 template <class Grid, class ColourOf>
-std::vector<std::pair<int, int>> floodGroup(const Grid& g, int row, int column, int colour, ColourOf colourOf) {
+std::vector<std::pair<int, int>> floodGroup(const Grid& g, int row, int column, int colour,
+                                            ColourOf colourOf) {
     std::vector<std::pair<int, int>> order;
     bool seen[kRows][kColumns] = {};
     // Explicit stack that reproduces the recursive visiting order: push the four neighbours in reverse.

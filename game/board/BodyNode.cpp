@@ -18,23 +18,35 @@ const char* const kBombMarkSheet = "tex/skill_redboom.png";
 
 BodyNode::FrameRange BodyNode::selectFrames(int colour) {
     switch (colour) {
-        case 0: return {10, 21};
-        case 1: return {10, 23};
-        case 2: return {8, 15};
-        case 3: return {21, 31};
-        case 4: return {17, 27};
-        default: return {};
+        case 0:
+            return {10, 21};
+        case 1:
+            return {10, 23};
+        case 2:
+            return {8, 15};
+        case 3:
+            return {21, 31};
+        case 4:
+            return {17, 27};
+        default:
+            return {};
     }
 }
 
 BodyNode::FrameRange BodyNode::idleFrames(int colour) {
     switch (colour) {
-        case 0: return {0, 9};
-        case 1: return {0, 9};
-        case 2: return {0, 7};
-        case 3: return {0, 20};
-        case 4: return {0, 16};
-        default: return {};
+        case 0:
+            return {0, 9};
+        case 1:
+            return {0, 9};
+        case 2:
+            return {0, 7};
+        case 3:
+            return {0, 20};
+        case 4:
+            return {0, 16};
+        default:
+            return {};
     }
 }
 
@@ -43,7 +55,8 @@ engine::Animation* BodyNode::sheetAnimation(engine::Texture* sheet, int first, i
     std::vector<engine::SpriteFrame*> frames;
     if (sheet)
         for (int i = first; i <= last; ++i)
-            frames.push_back(engine::SpriteFrame::create(sheet, engine::Rect(kFrameW * float(i), 0, kFrameW, kFrameH)));
+            frames.push_back(
+                engine::SpriteFrame::create(sheet, engine::Rect(kFrameW * float(i), 0, kFrameW, kFrameH)));
     return engine::Animation::create(frames, delay, loops);
 }
 
@@ -72,13 +85,14 @@ void BodyNode::createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const
     bombMarkSprite->setVisible(false);
 
     skillSprite = engine::Sprite::createWithTexture(skillTexture, engine::Rect(0, 0, kFrameW, kFrameH));
-    if (engine::Action* glow = forthAndBack(sheetAnimation(skillTexture, 0, 7, 0.1f, 10000))) skillSprite->runAction(glow);
+    if (engine::Action* glow = forthAndBack(sheetAnimation(skillTexture, 0, 7, 0.1f, 10000)))
+        skillSprite->runAction(glow);
     skillSprite->setVisible(false);
 
     int idleFrame = 0;
     if (colour == 1 && engine::Random::next() % 2 == 1) idleFrame = 5;
-    idleSprite = engine::Sprite::createWithTexture(animationTexture,
-                                                   engine::Rect(kFrameW * float(idleFrame), 0, kFrameW, kFrameH));
+    idleSprite = engine::Sprite::createWithTexture(
+        animationTexture, engine::Rect(kFrameW * float(idleFrame), 0, kFrameW, kFrameH));
 
     FrameRange sel = selectFrames(colour);
     selectAnimation_ = sheetAnimation(animationTexture, sel.first, sel.last, 0.1f, 10000);
@@ -143,14 +157,16 @@ void BodyNode::removeBody() {
 void BodyNode::PlayIdleAnim() {
     if (!idleSprite) return;
     FrameRange r = idleFrames(colour);
-    if (engine::Animate* a = engine::Animate::create(sheetAnimation(animationTexture, r.first, r.last, 0.1f, 1)))
+    if (engine::Animate* a =
+            engine::Animate::create(sheetAnimation(animationTexture, r.first, r.last, 0.1f, 1)))
         idleSprite->runAction(a);
 }
 
 void BodyNode::PlayBombAnim() {
     if (!bombMarkSprite) return;
     bombMarkSprite->setVisible(true);
-    if (engine::Action* a = forthAndBack(sheetAnimation(bombMarkTexture, 0, 24, 0.03f, 10000))) bombMarkSprite->runAction(a);
+    if (engine::Action* a = forthAndBack(sheetAnimation(bombMarkTexture, 0, 24, 0.03f, 10000)))
+        bombMarkSprite->runAction(a);
 }
 
 void BodyNode::PlayAdditionBomb() {

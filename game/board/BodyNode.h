@@ -19,7 +19,7 @@ struct b2BodyDef;
 struct b2FixtureDef;
 
 class BodyNode : public engine::Node {
-public:
+  public:
     /// Tag of the selection animation on selectSprite; the scene restarts it when a group is selected.
     static constexpr int kSelectActionTag = 100;
 
@@ -36,7 +36,8 @@ public:
     /// Builds (or rebuilds) the body in `world` and the four sprites in the gameplay scene. A null
     /// fixture definition gives a body without a fixture. fallSheet is accepted and not used.
     void createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const b2FixtureDef* fixtureDef,
-                           const char* animationSheet, const char* fallSheet, int zBase, const char* skillSheet);
+                           const char* animationSheet, const char* fallSheet, int zBase,
+                           const char* skillSheet);
     /// Removes the four sprites from the scene (with clean-up); tolerates missing ones.
     void removeSprite();
     /// Destroys the body in its world; tolerates a missing body.
@@ -75,7 +76,7 @@ public:
     int zBase = 0;
     float life = 100.f;
 
-protected:
+  protected:
     /// Frames [first, last] of a one-row sheet of 64 x 72 cells.
     static engine::Animation* sheetAnimation(engine::Texture* sheet, int first, int last, float delay,
                                              unsigned loops);

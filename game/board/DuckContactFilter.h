@@ -7,6 +7,6 @@
 #include <box2d/b2_world_callbacks.h>
 
 class DuckContactFilter : public b2ContactFilter {
-public:
+  public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
 };

@@ -16,12 +16,15 @@ namespace {
 constexpr float kDuckLife = 2000.f;
 constexpr int kCell = 32;  // board units
 
-void playEffect(const char* path) { engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+void playEffect(const char* path) {
+    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
 }  // namespace
 
 const char* DuckNode::animationSheetFor(int c) {
-    static const char* const sheets[] = {"tex/yellowAnimation.png", "tex/redAnimation.png", "tex/blueAnimation.png",
-                                         "tex/greenAnimation.png", "tex/whiteAnimation.png"};
+    static const char* const sheets[] = {"tex/yellowAnimation.png", "tex/redAnimation.png",
+                                         "tex/blueAnimation.png", "tex/greenAnimation.png",
+                                         "tex/whiteAnimation.png"};
     return c >= 0 && c < 5 ? sheets[c] : nullptr;
 }
 
@@ -37,24 +40,29 @@ const char* DuckNode::skillSheetFor(int c) {
             GameConfig* cfg = GameConfig::getSingletonPtr();
             return cfg && cfg->yellowLevelCount >= 4 ? "tex/skill_yellow1.png" : "tex/skill_yellow.png";
         }
-        case 1: return "tex/skill_red.png";
-        case 2: return "tex/skill_blue.png";
-        case 3: return "tex/skill_green.png";
-        case 4: return "tex/skill_white.png";
-        default: return nullptr;
+        case 1:
+            return "tex/skill_red.png";
+        case 2:
+            return "tex/skill_blue.png";
+        case 3:
+            return "tex/skill_green.png";
+        case 4:
+            return "tex/skill_white.png";
+        default:
+            return nullptr;
     }
 }
 
-DuckNode* DuckNode::stoneboxWithWorld(b2World* world, engine::Vec2 position, int colour, int zBase, int targetX,
-                                      int targetY, int column, int row) {
+DuckNode* DuckNode::stoneboxWithWorld(b2World* world, engine::Vec2 position, int colour, int zBase,
+                                      int targetX, int targetY, int column, int row) {
     auto* duck = new (std::nothrow) DuckNode();
     if (!duck) return nullptr;
     duck->autorelease();
     return duck->initWithWorld(world, position, colour, zBase, targetX, targetY, column, row);
 }
 
-DuckNode* DuckNode::initWithWorld(b2World* world, engine::Vec2 position, int c, int z, int tx, int ty, int col,
-                                  int r) {
+DuckNode* DuckNode::initWithWorld(b2World* world, engine::Vec2 position, int c, int z, int tx, int ty,
+                                  int col, int r) {
     life = maxLife = kDuckLife;
     colour = c;
     cellWidth = cellHeight = kCell;
@@ -116,7 +124,8 @@ void DuckNode::moveBodyTo(float x, float y) {
 void DuckNode::clearGridCell() {
     FizzwingScene* scene = FizzwingScene::instance();
     // A duck scheduled to pop left its cell earlier; another duck may hold it by now.
-    if (scene && board::inside(row, column) && scene->grid[row][column] == this) scene->grid[row][column] = nullptr;
+    if (scene && board::inside(row, column) && scene->grid[row][column] == this)
+        scene->grid[row][column] = nullptr;
 }
 
 void DuckNode::UpdateXpos(int r, int c) {
@@ -148,7 +157,8 @@ void DuckNode::startRecolourEffect(bool byItem, float x, float y) {
         engine::ParticleSystem::create(byItem ? "effect/fizzwing_boom.plist" : "effect/change2.plist");
     if (!effect) return;
     scene->addChild(effect, 101);
-    effect->setTexture(engine::TextureCache::instance().addImage(byItem ? "effect/star.png" : "effect/change2.png"));
+    effect->setTexture(
+        engine::TextureCache::instance().addImage(byItem ? "effect/star.png" : "effect/change2.png"));
     effect->setPosition((x - 16.f) * 2.f, y * 2.f);
     if (byItem) {
         effect->setAutoRemoveOnFinish(true);
@@ -312,11 +322,7 @@ void DuckNode::UpdateMouseEvent(engine::Vec2 point) {
         playEffect("sounds/boom.mp3");
         scene->PlayBombSelEffect();
         scene->PlayBombAdditionEffect();
-        const int kinds[2] = {scene->missionTwoKind, scene->missionThreeKind};
-        const int numbers[2] = {scene->missionTwoNumber, scene->missionThreeNumber};
-        for (int i = 0; i < 2; ++i)
-            if (kinds[i] == colour && scene->bombGroupCount >= numbers[i] && !scene->IsMissionComplete(i + 2))
-                scene->CompleteMission(i + 2, true);
+        scene->CheckBombMissions(colour, scene->bombGroupCount);
         scene->PreShowBoomNum(scene->bombGroupCount - 2, int(p.x), int(p.y));
         scene->popWait = 0.1f;
         scene->bombPending = true;

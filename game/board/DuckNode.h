@@ -7,13 +7,13 @@
 #include "engine/core/types.h"
 
 class DuckNode : public BodyNode {
-public:
+  public:
     /// Creation function: an autoreleased duck with its body and sprites. `position` is twice the
     /// board position (in board units) at which the body starts: it is divided by 32 into metres.
-    static DuckNode* stoneboxWithWorld(b2World* world, engine::Vec2 position, int colour, int zBase, int targetX,
-                                       int targetY, int column, int row);
-    DuckNode* initWithWorld(b2World* world, engine::Vec2 position, int colour, int zBase, int targetX, int targetY,
-                            int column, int row);
+    static DuckNode* stoneboxWithWorld(b2World* world, engine::Vec2 position, int colour, int zBase,
+                                       int targetX, int targetY, int column, int row);
+    DuckNode* initWithWorld(b2World* world, engine::Vec2 position, int colour, int zBase, int targetX,
+                            int targetY, int column, int row);
 
     int GetClassType() override { return 4; }
     void UpdateLife(float dt) override;
@@ -63,7 +63,7 @@ public:
     bool recolouredByItem = false, recolouredBySkill = false;
     bool landingSound = false;
 
-private:
+  private:
     /// Builds the body definition, box and fixture of a duck and (re)creates body and sprites.
     void buildBody(b2World* world, engine::Vec2 bodyPositionUnits);
     void startRecolourEffect(bool byItem, float x, float y);

@@ -2,4 +2,6 @@
 
 #include "engine/director/scene_manager.h"
 
-engine::Size Helper::screenSize() { return engine::SceneManager::instance().getWinSize(); }
+engine::Size Helper::screenSize() {
+    return engine::SceneManager::instance().getWinSize();
+}

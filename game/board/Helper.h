@@ -7,7 +7,7 @@
 #include "engine/core/types.h"
 
 class Helper {
-public:
+  public:
     static constexpr float kUnitsPerMetre = 32.f;
 
     /// Board units to metres (x 1/32).

@@ -21,7 +21,9 @@ std::optional<WorldElement::Layout>& WorldElement::pendingLayout() {
     return layout;
 }
 
-void WorldElement::BuildWorld(b2World* world) { AddBackground(world); }
+void WorldElement::BuildWorld(b2World* world) {
+    AddBackground(world);
+}
 
 void WorldElement::AddBackground(b2World*) {
     if (FizzwingScene* scene = FizzwingScene::instance()) {
@@ -31,7 +33,8 @@ void WorldElement::AddBackground(b2World*) {
     }
     engine::Random::seedFromClock();
     int n = 0;
-    if (GameConfig* cfg = GameConfig::getSingletonPtr()) n = cfg->sameColorCountOf(cfg->currBigLevel, cfg->smallLevel);
+    if (GameConfig* cfg = GameConfig::getSingletonPtr())
+        n = cfg->sameColorCountOf(cfg->currBigLevel, cfg->smallLevel);
     // The tables hold 0..110; whatever they hold, nothing is written outside the colour list.
     n = std::clamp(n, 0, board::kCells);
     int r = engine::Random::next();
@@ -40,7 +43,8 @@ void WorldElement::AddBackground(b2World*) {
 }
 
 void WorldElement::Shuffle() {
-    for (int i = 0; i < board::kCells; ++i) std::swap(colours[i], colours[engine::Random::next() % board::kCells]);
+    for (int i = 0; i < board::kCells; ++i)
+        std::swap(colours[i], colours[engine::Random::next() % board::kCells]);
 }
 
 void WorldElement::AddTarget(b2World* world) {
@@ -81,8 +85,9 @@ void WorldElement::AddNewDucks(b2World* world, int) {
         for (int r = 0; r < board::kRows; ++r)
             if (scene->grid[r][c]) top = r;
         int r = top + 1;
-        DuckNode* duck = DuckNode::stoneboxWithWorld(world, engine::Vec2(float(2 * board::cellX(c)), 1400.f), colour,
-                                                     refillCount, board::cellX(c), board::cellY(r, offsetY()), c, r);
+        DuckNode* duck =
+            DuckNode::stoneboxWithWorld(world, engine::Vec2(float(2 * board::cellX(c)), 1400.f), colour,
+                                        refillCount, board::cellX(c), board::cellY(r, offsetY()), c, r);
         if (!duck) continue;
         duck->verticalSpeed = 8.f;
         scene->addChild(duck, -1);

@@ -10,7 +10,7 @@
 class b2World;
 
 class WorldElement {
-public:
+  public:
     /// Colour indices (0..4, -1 for no duck) by [row][column]; a test or script board.
     using Layout = std::array<std::array<int, board::kColumns>, board::kRows>;
 
@@ -35,6 +35,6 @@ public:
     int colours[board::kCells] = {};  // index row * 10 + column
     int refillCount = 20;
 
-private:
+  private:
     static std::optional<Layout>& pendingLayout();
 };

@@ -8,7 +8,8 @@
 
 bool devhooks::openLevel(int map, int level) {
     GameConfig* cfg = GameConfig::getSingletonPtr();
-    if (!cfg || map < 1 || map > GameConfig::kMaps || level < 1 || level > GameConfig::kLevelsPerMap) return false;
+    if (!cfg || map < 1 || map > GameConfig::kMaps || level < 1 || level > GameConfig::kLevelsPerMap)
+        return false;
     cfg->setCurrBigLevel(map);
     cfg->setCurrLevel(level);
     engine::Scene* scene = FizzwingScene::createScene();

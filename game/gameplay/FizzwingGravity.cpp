@@ -27,4 +27,6 @@ void FizzwingScene::doNoneLine() {
             if (grid[r][c]) grid[r][c]->UpdateXpos(r, c);
 }
 
-void FizzwingScene::MoveOneLine(int column) { board::shiftColumnsLeft(grid, column, static_cast<DuckNode*>(nullptr)); }
+void FizzwingScene::MoveOneLine(int column) {
+    board::shiftColumnsLeft(grid, column, static_cast<DuckNode*>(nullptr));
+}

@@ -54,14 +54,16 @@ void FizzwingScene::OnMouseClickStar(int column, int row, int colour) {
     ClearAllSelection();
     SameColorCount(column, row, colour);
     if (selectionCount < 2) {
-        for (engine::Node* n : {static_cast<engine::Node*>(hintPanel), static_cast<engine::Node*>(hintCountDisplay),
-                                static_cast<engine::Node*>(hintScoreDisplay)})
+        for (engine::Node* n :
+             {static_cast<engine::Node*>(hintPanel), static_cast<engine::Node*>(hintCountDisplay),
+              static_cast<engine::Node*>(hintScoreDisplay)})
             if (n) n->setVisible(false);
         ClearAllSelection();
         return;
     }
-    for (engine::Node* n : {static_cast<engine::Node*>(hintPanel), static_cast<engine::Node*>(hintPicture),
-                            static_cast<engine::Node*>(hintCountDisplay), static_cast<engine::Node*>(hintScoreDisplay)})
+    for (engine::Node* n :
+         {static_cast<engine::Node*>(hintPanel), static_cast<engine::Node*>(hintPicture),
+          static_cast<engine::Node*>(hintCountDisplay), static_cast<engine::Node*>(hintScoreDisplay)})
         if (n) {
             if (n != hintPicture) n->setVisible(true);
             n->stopAllActions();
@@ -75,9 +77,8 @@ void FizzwingScene::OnMouseClickStar(int column, int row, int colour) {
 }
 
 void FizzwingScene::SameColorCount(int column, int row, int colour) {
-    auto group = board::floodGroup(grid, row, column, colour, [](const DuckNode* d) {
-        return d && !d->selected ? d->colour : -1;
-    });
+    auto group = board::floodGroup(grid, row, column, colour,
+                                   [](const DuckNode* d) { return d && !d->selected ? d->colour : -1; });
     for (auto [r, c] : group) {
         grid[r][c]->selected = true;
         ++selectionCount;
@@ -115,10 +116,13 @@ void FizzwingScene::SetAllSelectStarSprite(int colour) {
     if (!fires) return;
 
     switch (colour) {
-        case 0: yellowSkillPending = true; break;
+        case 0:
+            yellowSkillPending = true;
+            break;
         case 1: {
             // Left, right, lower left, below, above, upper left, lower right, upper right.
-            static const int around[8][2] = {{0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {1, 0}, {1, -1}, {-1, 1}, {1, 1}};
+            static const int around[8][2] = {{0, -1}, {0, 1},  {-1, -1}, {-1, 0},
+                                             {1, 0},  {1, -1}, {-1, 1},  {1, 1}};
             for (DuckNode* red : redGroup)
                 for (const auto& d : around) {
                     const int r = red->row + d[0], c = red->column + d[1];
@@ -132,7 +136,9 @@ void FizzwingScene::SetAllSelectStarSprite(int colour) {
             bombGroupCount = selectionCount;
             break;
         }
-        case 2: blueSkillColour = ChooseMaxColorDuck(); break;
+        case 2:
+            blueSkillColour = ChooseMaxColorDuck();
+            break;
         case 3:
             greenSkillColour = ChooseMaxColorDuck();
             greenSkillPending = true;
@@ -141,7 +147,8 @@ void FizzwingScene::SetAllSelectStarSprite(int colour) {
             whiteGroupCount = selectionCount;
             whiteSkillPending = true;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

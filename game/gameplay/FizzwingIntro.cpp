@@ -15,24 +15,25 @@ void FizzwingScene::ShowStageText() {
         stageText1->setPosition(950, 614);
         stageText1->setVisible(true);
         addLeveltipNumber(cfg.smallLevel);
-        stageText1->runAction(Sequence::create({CallFunc::create([this] { PlayStartSound(); }),
-                                                MoveTo::create(0.16, {280, 614}), MoveTo::create(0.16, {320, 614}),
-                                                DelayTime::create(2.0), MoveTo::create(0.16, {360, 614}),
-                                                DelayTime::create(0.08), MoveTo::create(0.16, {-630, 614})}));
+        stageText1->runAction(Sequence::create(
+            {CallFunc::create([this] { PlayStartSound(); }), MoveTo::create(0.16, {280, 614}),
+             MoveTo::create(0.16, {320, 614}), DelayTime::create(2.0), MoveTo::create(0.16, {360, 614}),
+             DelayTime::create(0.08), MoveTo::create(0.16, {-630, 614})}));
     }
     if (stageText2) {
         stageText2->setPosition(1000, 542);
         stageText2->setVisible(true);
         addTagetStageNumber(currentTarget);
-        stageText2->runAction(Sequence::create({DelayTime::create(0.5), MoveTo::create(0.16, {280, 542}),
-                                                MoveTo::create(0.16, {320, 542}), DelayTime::create(1.5),
-                                                MoveTo::create(0.16, {360, 542}), DelayTime::create(0.08),
-                                                MoveTo::create(0.16, {-680, 542}),
-                                                CallFunc::create([this] { StarPopDucks(); })}));
+        stageText2->runAction(Sequence::create(
+            {DelayTime::create(0.5), MoveTo::create(0.16, {280, 542}), MoveTo::create(0.16, {320, 542}),
+             DelayTime::create(1.5), MoveTo::create(0.16, {360, 542}), DelayTime::create(0.08),
+             MoveTo::create(0.16, {-680, 542}), CallFunc::create([this] { StarPopDucks(); })}));
     }
 }
 
-void FizzwingScene::PlayStartSound() { engine::audio().playEffect("sounds/readygo.mp3", false, 1.0f, 0.0f, 1.0f); }
+void FizzwingScene::PlayStartSound() {
+    engine::audio().playEffect("sounds/readygo.mp3", false, 1.0f, 0.0f, 1.0f);
+}
 
 void FizzwingScene::ShowBannarAd() {
     GameConfig* cfg = GameConfig::getSingletonPtr();

@@ -20,34 +20,76 @@ float FizzwingScene::restartTimer = 0.f;
 namespace {
 
 const char* const kPreloaded[] = {
-    "tex/yellowAnimation.png",      "tex/redAnimation.png",           "tex/blueAnimation.png",
-    "tex/greenAnimation.png",       "tex/whiteAnimation.png",         "tex/yellowFall.png",
-    "tex/blueFall.png",             "tex/redFall.png",                "tex/greenFall.png",
-    "tex/whiteFall.png",            "tex/skill_yellow.png",           "tex/skill_yellow1.png",
-    "tex/skill_red.png",            "tex/skill_blue.png",             "tex/skill_green.png",
-    "tex/skill_white.png",          "tex/skill_redboom.png",          "effect/red_boom.png",
-    "effect/star.png",              "image/mission_text.png",         "image/num_combo_new.png",
-    "image/combo_bg.png",           "image/numboom_bg.png",           "image/number_big.png",
-    "image/number_small.png",       "image/num_background.png",       "image/topui.png",
-    "image/bonus.png",              "image/fizzwing_num.png",         "image/numbonus.png",
-    "image/tishi.png",              "image/numtishi.png",             "image/numboom.png",
-    "image/combo.png",              "image/text_1.png",               "image/text_2.png",
-    "image/text_3.png",             "image/text_4.png",               "image/congratulation.png",
-    "image/congratulation_2.png",   "image/stage_1.png",              "image/stage_2.png",
-    "image/fizzwing_ui.png",        "image/fizzwing_add.png",         "image/fizzwing_addclick.png",
-    "image/fizzwing_close.png",     "image/fizzwing_text1.png",       "image/fizzwing_text2.png",
-    "image/fizzwing.png",           "image/skill_empty.png",          "image/skill_yellowdouble.png",
-    "image/skill_yellowtreble.png", "image/skill_whitescore0.png",    "image/skill_whitescore1.png",
-    "image/skill_whitescore2.png",  "image/skill_whitescore3.png",    "image/skill_whitescore5.png",
-    "effect/jiaopu_yellow.png",     "effect/jiaopu_red.png",          "effect/jiaopu_blue.png",
-    "effect/jiaopu_green.png",      "effect/jiaopu_white.png",
+    "tex/yellowAnimation.png",
+    "tex/redAnimation.png",
+    "tex/blueAnimation.png",
+    "tex/greenAnimation.png",
+    "tex/whiteAnimation.png",
+    "tex/yellowFall.png",
+    "tex/blueFall.png",
+    "tex/redFall.png",
+    "tex/greenFall.png",
+    "tex/whiteFall.png",
+    "tex/skill_yellow.png",
+    "tex/skill_yellow1.png",
+    "tex/skill_red.png",
+    "tex/skill_blue.png",
+    "tex/skill_green.png",
+    "tex/skill_white.png",
+    "tex/skill_redboom.png",
+    "effect/red_boom.png",
+    "effect/star.png",
+    "image/mission_text.png",
+    "image/num_combo_new.png",
+    "image/combo_bg.png",
+    "image/numboom_bg.png",
+    "image/number_big.png",
+    "image/number_small.png",
+    "image/num_background.png",
+    "image/topui.png",
+    "image/bonus.png",
+    "image/fizzwing_num.png",
+    "image/numbonus.png",
+    "image/tishi.png",
+    "image/numtishi.png",
+    "image/numboom.png",
+    "image/combo.png",
+    "image/text_1.png",
+    "image/text_2.png",
+    "image/text_3.png",
+    "image/text_4.png",
+    "image/congratulation.png",
+    "image/congratulation_2.png",
+    "image/stage_1.png",
+    "image/stage_2.png",
+    "image/fizzwing_ui.png",
+    "image/fizzwing_add.png",
+    "image/fizzwing_addclick.png",
+    "image/fizzwing_close.png",
+    "image/fizzwing_text1.png",
+    "image/fizzwing_text2.png",
+    "image/fizzwing.png",
+    "image/skill_empty.png",
+    "image/skill_yellowdouble.png",
+    "image/skill_yellowtreble.png",
+    "image/skill_whitescore0.png",
+    "image/skill_whitescore1.png",
+    "image/skill_whitescore2.png",
+    "image/skill_whitescore3.png",
+    "image/skill_whitescore5.png",
+    "effect/jiaopu_yellow.png",
+    "effect/jiaopu_red.png",
+    "effect/jiaopu_blue.png",
+    "effect/jiaopu_green.png",
+    "effect/jiaopu_white.png",
 };
 
 engine::Sprite* cell(const char* path, float x, float y, float w, float h) {
     return engine::Sprite::create(path, engine::Rect(x, y, w, h));
 }
 
-engine::Sprite* placed(engine::Node* parent, engine::Sprite* s, float x, float y, int z, bool visible = true) {
+engine::Sprite* placed(engine::Node* parent, engine::Sprite* s, float x, float y, int z,
+                       bool visible = true) {
     s->setPosition(x, y);
     s->setVisible(visible);
     parent->addChild(s, z);
@@ -55,8 +97,8 @@ engine::Sprite* placed(engine::Node* parent, engine::Sprite* s, float x, float y
 }
 
 /// An image menu item alone in its menu; the menu carries position and drawing order.
-engine::MenuItem* button(engine::Node* parent, engine::Sprite* normal, engine::Sprite* pressed, float x, float y,
-                         int z, engine::MenuItem::Callback cb) {
+engine::MenuItem* button(engine::Node* parent, engine::Sprite* normal, engine::Sprite* pressed, float x,
+                         float y, int z, engine::MenuItem::Callback cb) {
     engine::ImageMenuItem* item = engine::ImageMenuItem::create(normal, pressed, std::move(cb));
     engine::Menu* menu = engine::Menu::create(item);
     menu->setPosition(x, y);
@@ -77,7 +119,9 @@ engine::Scene* FizzwingScene::createScene() {
     return scene;
 }
 
-FizzwingScene* FizzwingScene::instance() { return s_instance; }
+FizzwingScene* FizzwingScene::instance() {
+    return s_instance;
+}
 
 bool FizzwingScene::init() {
     if (!engine::Scene::init()) return false;
@@ -92,7 +136,9 @@ bool FizzwingScene::init() {
     for (const char* path : kPreloaded) cache.addImage(path);
 
     touchListener = engine::TouchListener::create();
-    touchListener->onTouchBegan = [this](engine::Touch* t, engine::TouchEvent* e) { return onTouchBegan(t, e); };
+    touchListener->onTouchBegan = [this](engine::Touch* t, engine::TouchEvent* e) {
+        return onTouchBegan(t, e);
+    };
     engine::EventDispatcher::instance().addListenerWithSceneGraphPriority(touchListener.get(), this);
 
     for (bool& done : missionComplete) done = false;
@@ -200,7 +246,8 @@ void FizzwingScene::initScene() {
     board::fillBonusTable(bonusTable);
 
     for (int colour = 0; colour < board::kColours; ++colour) PrePlayDuckEffects(colour, 100, 100);
-    yellowSkillPicture = cfg.yellowLevelCount < 4 ? "image/skill_yellowdouble.png" : "image/skill_yellowtreble.png";
+    yellowSkillPicture =
+        cfg.yellowLevelCount < 4 ? "image/skill_yellowdouble.png" : "image/skill_yellowtreble.png";
     engine::TextureCache::instance().addImage(yellowSkillPicture);
 
     // Head-up display, in drawing order of creation.
@@ -211,12 +258,14 @@ void FizzwingScene::initScene() {
                                 cell("image/topui.png", 154, 136, 154, 130), 62, 1088, 1002,
                                 [this](engine::MenuItem*) { menuCallbackHomeMenu(); });
     for (int i = 1; i < 4; ++i) homeButtons[i]->setVisible(missionsLeft == 3 - i);
-    itemButton = button(this, cell("image/topui.png", 308, 136, 154, 130), cell("image/topui.png", 462, 136, 154, 130),
-                        578, 1088, 1003, [this](engine::MenuItem*) { menuCallbackSelectShowDuckUI(); });
+    itemButton =
+        button(this, cell("image/topui.png", 308, 136, 154, 130), cell("image/topui.png", 462, 136, 154, 130),
+               578, 1088, 1003, [this](engine::MenuItem*) { menuCallbackSelectShowDuckUI(); });
 
     itemPanel = placed(this, cell("image/fizzwing_ui.png", 0, 0, 640, 176), 320, 1224, 12006, false);
-    button(itemPanel, cell("image/fizzwing_add.png", 0, 0, 74, 74), cell("image/fizzwing_addclick.png", 0, 0, 74, 74),
-           68, 74, 1, [this](engine::MenuItem*) { menuCallbackShowFizzwingShop(); });
+    button(itemPanel, cell("image/fizzwing_add.png", 0, 0, 74, 74),
+           cell("image/fizzwing_addclick.png", 0, 0, 74, 74), 68, 74, 1,
+           [this](engine::MenuItem*) { menuCallbackShowFizzwingShop(); });
     button(itemPanel, cell("image/fizzwing_close.png", 0, 0, 140, 60), nullptr, 570, 146, 1,
            [this](engine::MenuItem*) { menuCallbackSelectHideDuckUI(); });
     itemText1 = placed(itemPanel, cell("image/fizzwing_text1.png", 0, 0, 528, 60), 274, 142, 2);
@@ -231,8 +280,8 @@ void FizzwingScene::initScene() {
         [this](engine::MenuItem*) { menuCallbackSelectRedDuck(); }};
     for (int i = 0; i < 5; ++i)
         colourButtons[i] = button(itemPanel, cell("image/fizzwing.png", 220.f * float(i), 0, 110, 110),
-                                  cell("image/fizzwing.png", 220.f * float(i) + 110.f, 0, 110, 110), colourX[i], 72,
-                                  1003, colourCallbacks[i]);
+                                  cell("image/fizzwing.png", 220.f * float(i) + 110.f, 0, 110, 110),
+                                  colourX[i], 72, 1003, colourCallbacks[i]);
     itemCountDisplay = placed(itemPanel, cell("image/num_background.png", 0, 0, 60, 60), 136, 52, 1003);
     topItemCountDisplay = placed(this, cell("image/num_background.png", 0, 0, 60, 60), 578, 1074, 10003);
 
@@ -275,15 +324,17 @@ void FizzwingScene::initScene() {
     praiseTexts[1] = placed(this, cell("image/text_2.png", 0, 0, 300, 188), 320, 700, 20001, false);
     praiseTexts[2] = placed(this, cell("image/text_3.png", 0, 0, 460, 170), 320, 700, 20002, false);
     praiseTexts[3] = placed(this, cell("image/text_4.png", 0, 0, 390, 234), 320, 700, 20003, false);
-    congratulationBanner = placed(this, cell("image/congratulation.png", 0, 0, 460, 212), 320, 700, 20005, false);
+    congratulationBanner =
+        placed(this, cell("image/congratulation.png", 0, 0, 460, 212), 320, 700, 20005, false);
     targetBadge = placed(this, cell("image/congratulation_2.png", 0, 0, 80, 36), 320, 700, 20006, false);
     targetBadge->setOpacity(0);
 
     homePopup = placed(this, cell("image/home1.png", 0, 0, 640, 376), 320, 492, 20000001, false);
-    button(homePopup, cell("image/home1.png", 0, 376, 196, 100), cell("image/home1.png", 196, 376, 196, 100), 206, 94,
-           0, [this](engine::MenuItem*) { menuCallbackSelectMapHomeUI(); });
-    button(homePopup, cell("image/home1.png", 392, 376, 196, 100), cell("image/home1.png", 588, 376, 196, 100), 434,
-           94, 0, [this](engine::MenuItem*) { menuCallbackHideSelectLevePopUI(); });
+    button(homePopup, cell("image/home1.png", 0, 376, 196, 100), cell("image/home1.png", 196, 376, 196, 100),
+           206, 94, 0, [this](engine::MenuItem*) { menuCallbackSelectMapHomeUI(); });
+    button(homePopup, cell("image/home1.png", 392, 376, 196, 100),
+           cell("image/home1.png", 588, 376, 196, 100), 434, 94, 0,
+           [this](engine::MenuItem*) { menuCallbackHideSelectLevePopUI(); });
 
     InitHomeUI();
     InitMissionUI();
@@ -299,7 +350,8 @@ void FizzwingScene::CacheTexs() {
     }
     yellowSkillSprite = placed(this, cell("image/skill_empty.png", 0, 0, 246, 128), 320, 480, 1000, false);
     for (int i = 0; i < kWhiteSkillSprites; ++i)
-        whiteSkillSprites[i] = placed(this, cell("image/skill_empty.png", 0, 0, 250, 130), 320, 480, 1001 + i, false);
+        whiteSkillSprites[i] =
+            placed(this, cell("image/skill_empty.png", 0, 0, 250, 130), 320, 480, 1001 + i, false);
 }
 
 void FizzwingScene::StarPopDucks() {

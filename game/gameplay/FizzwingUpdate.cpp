@@ -11,6 +11,7 @@
 #include "engine/core/random.h"
 #include "engine/director/scene_manager.h"
 #include "engine/platform.h"
+#include "gameplay/MissionRules.h"
 #include "gameplay/ScoringRules.h"
 #include "scenes/SummaryScene.h"
 #include "services/PluginCalls.h"
@@ -23,7 +24,9 @@ constexpr int kPositionIterations = 1;
 constexpr float kIdleEvery = 3.0f;  // seconds
 constexpr float kRoundEndWait = 6.5f;
 
-void playEffect(const char* path) { engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+void playEffect(const char* path) {
+    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
 }  // namespace
 
 void FizzwingScene::updateGame(float dt) {
@@ -69,7 +72,8 @@ void FizzwingScene::updateGame(float dt) {
         if (!falling && !popPending) {
             doNoneLine();
             for (DuckNode* duck : ducks) duck->lifted = false;
-            if (blueSkillColour >= 0) ChangeMaxColorDucks(blueSkillColour, GameConfig::getSingleton().blueLevelCount + 7);
+            if (blueSkillColour >= 0)
+                ChangeMaxColorDucks(blueSkillColour, GameConfig::getSingleton().blueLevelCount + 7);
             settlePending = false;
         }
     }
@@ -77,7 +81,8 @@ void FizzwingScene::updateGame(float dt) {
     idleTimer += dt;
     if (idleTimer > kIdleEvery && !ducks.empty()) {
         DuckNode* duck = ducks[size_t(engine::Random::next()) % ducks.size()];
-        if (!duck->movingVertically && !duck->movingHorizontally && duck->selectSprite && !duck->selectSprite->isVisible())
+        if (!duck->movingVertically && !duck->movingHorizontally && duck->selectSprite &&
+            !duck->selectSprite->isVisible())
             duck->PlayIdleAnim();
         idleTimer = 0.f;
     }
@@ -147,8 +152,9 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
     if (roundBonus > 0 && topBar)
         topBar->runAction(engine::Sequence::create(
             {engine::DelayTime::create(4.0), engine::CallFunc::create([this] { PlaySummaryScoreAnim(); })}));
-    for (engine::Node* piece : {static_cast<engine::Node*>(bonusPicture), static_cast<engine::Node*>(bonusDisplay),
-                                static_cast<engine::Node*>(remainingDisplay)})
+    for (engine::Node* piece :
+         {static_cast<engine::Node*>(bonusPicture), static_cast<engine::Node*>(bonusDisplay),
+          static_cast<engine::Node*>(remainingDisplay)})
         if (piece) piece->setVisible(true);
 
     restartDelay = kRoundEndWait;
@@ -157,36 +163,24 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
 }
 
 void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
+    missions::RoundEnd end;
+    end.left = left;
+    for (int c = 0; c < board::kColours; ++c) end.leftByColour[size_t(c)] = leftByColour[c];
     const int kinds[2] = {missionTwoKind, missionThreeKind};
     const int numbers[2] = {missionTwoNumber, missionThreeNumber};
-    auto each = [&](auto rule) {
-        for (int i = 0; i < 2; ++i)
-            if (rule(i, kinds[i], numbers[i]) && !IsMissionComplete(i + 2)) CompleteMission(i + 2, true);
-    };
-    // Ducks left of one colour: kinds 18 red, 19 white, 20 yellow, 21 blue, 22 green.
-    const int colourOfKind[5] = {1, 4, 0, 2, 3};
-    for (int k = 0; k < 5; ++k)
-        each([&](int, int kind, int number) { return kind == 18 + k && leftByColour[colourOfKind[k]] <= number; });
-    each([&](int, int kind, int number) { return kind == 5 && left <= number; });
-    each([&](int, int kind, int) { return kind == 7 && left == 0; });
-    // Kinds 8, 9, 10 count the empty boards even once complete.
-    each([&](int, int kind, int) {
-        if (kind != 8 || left != 0) return false;
-        return ++clearedRounds >= 2;
-    });
-    each([&](int, int kind, int) {
-        if (kind != 9 || left != 0) return false;
-        return ++clearedRounds >= 3;
-    });
-    each([&](int i, int kind, int number) {
-        if (kind != 10 || left != 0) return false;
-        ++clearedRounds;
-        if (i == 0)
-            addMissionTwoNumberTextCur(clearedRounds);
-        else
-            addMissionThreeNumberTextCur(clearedRounds);
-        return clearedRounds >= number;
-    });
+    for (int kind : missions::kRoundEndOrder)
+        for (int i = 0; i < 2; ++i) {
+            if (kinds[i] != kind) continue;
+            // Empty boards are counted by these kinds on every check, complete or not.
+            if (missions::countsClearedRounds(kind) && left == 0) {
+                ++clearedRounds;
+                if (kind == 10 && i == 0) addMissionTwoNumberTextCur(clearedRounds);
+                if (kind == 10 && i == 1) addMissionThreeNumberTextCur(clearedRounds);
+            }
+            if (missions::roundEndCompletes(kind, numbers[i], end, clearedRounds) &&
+                !IsMissionComplete(i + 2))
+                CompleteMission(i + 2, true);
+        }
 }
 
 void FizzwingScene::DelayRestartScene(float dt) {
@@ -212,7 +206,8 @@ void FizzwingScene::DelayRestartScene(float dt) {
         cfg.missionsLeft = missionsLeft;
         cfg.targetScore = target;
         tearDownForSummary();
-        if (engine::Scene* summary = SummaryScene::createScene()) engine::SceneManager::instance().replaceScene(summary);
+        if (engine::Scene* summary = SummaryScene::createScene())
+            engine::SceneManager::instance().replaceScene(summary);
         return;
     }
 
@@ -233,7 +228,8 @@ void FizzwingScene::DelayRestartScene(float dt) {
     // The last round is passed: the level mission is done unless it was shown done already.
     if (!IsMissionComplete(1)) CompleteMission(1, false);
     if (missionsLeft <= 0) {
-        if (cfg.passCountOf(cfg.currBigLevel) < cfg.currLevel) cfg.setPassCountOf(cfg.currBigLevel, cfg.currLevel);
+        if (cfg.passCountOf(cfg.currBigLevel) < cfg.currLevel)
+            cfg.setPassCountOf(cfg.currBigLevel, cfg.currLevel);
         cfg.setHighLevel(0);
         cfg.levelPassed = true;
         cfg.targetScore = target;
@@ -247,7 +243,8 @@ void FizzwingScene::DelayRestartScene(float dt) {
         tearDownForSummary();
         plugin::hideAllBanners();
     }
-    if (engine::Scene* summary = SummaryScene::createScene()) engine::SceneManager::instance().replaceScene(summary);
+    if (engine::Scene* summary = SummaryScene::createScene())
+        engine::SceneManager::instance().replaceScene(summary);
     cfg.setXMLCurScore(0);
     cfg.setXMLNum2(0);
     cfg.setXMLNum3(0);

@@ -17,7 +17,8 @@ nlohmann::json inspect::board() {
     nlohmann::json grid = nlohmann::json::array();
     for (int r = 0; r < FizzwingScene::kRows; ++r) {
         nlohmann::json row = nlohmann::json::array();
-        for (int c = 0; c < FizzwingScene::kColumns; ++c) row.push_back(scene->grid[r][c] ? scene->grid[r][c]->colour : -1);
+        for (int c = 0; c < FizzwingScene::kColumns; ++c)
+            row.push_back(scene->grid[r][c] ? scene->grid[r][c]->colour : -1);
         grid.push_back(std::move(row));
     }
     const GameConfig* cfg = GameConfig::getSingletonPtr();

@@ -1,9 +1,9 @@
 // Ducks on the real board: arrival, hop and fall, slides, the hit square, dying off the board, and
 // that resting ducks stay exactly on their cells.
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <map>
-
-#include <box2d/box2d.h>
 
 #include "board/Helper.h"
 #include "gameplay_fixture.h"
@@ -47,7 +47,8 @@ TEST_F(GameplayTest, DucksFlyInFromAboveAndTheTopRowLandsLast) {
         h.frames(1);
         for (DuckNode* d : scene()->ducks) {
             const engine::Vec2 p = d->boardPosition();
-            if (!landedAt.count(d) && !d->movingVertically && !d->movingHorizontally && p.y == float(d->targetY))
+            if (!landedAt.count(d) && !d->movingVertically && !d->movingHorizontally &&
+                p.y == float(d->targetY))
                 landedAt[d] = frame;
         }
     }
@@ -61,7 +62,8 @@ TEST_F(GameplayTest, DucksFlyInFromAboveAndTheTopRowLandsLast) {
         EXPECT_EQ(d->boardPosition().x, float(32 * d->column + 16));
         EXPECT_EQ(d->boardPosition().y, float(32 * d->row + 16 + 55));
     }
-    for (int c = 0; c < 10; ++c) EXPECT_GT(rowTenInColumn[c], lastInColumn[c]) << "row 10 lands last in column " << c;
+    for (int c = 0; c < 10; ++c)
+        EXPECT_GT(rowTenInColumn[c], lastInColumn[c]) << "row 10 lands last in column " << c;
     EXPECT_EQ(lastRow, 10) << "the very last duck to land is a row-10 duck";
     EXPECT_EQ(countEffect("sounds/landing.mp3"), 110u) << "each arriving duck lands with a sound once";
     EXPECT_EQ(countEffect("sounds/landing2.mp3"), 0u);
@@ -127,8 +129,8 @@ TEST_F(GameplayTest, HitSquareIs62PointsFromTheCellCorner) {
     struct Case {
         float dx, dy;
         bool hit;
-    } cases[] = {{0, 0, true}, {1, 1, true}, {62, 62, true}, {62, 30, true}, {63, 30, false}, {30, 63, false},
-                 {63, 63, false}, {-1, 30, false}};
+    } cases[] = {{0, 0, true},    {1, 1, true},    {62, 62, true},  {62, 30, true},
+                 {63, 30, false}, {30, 63, false}, {63, 63, false}, {-1, 30, false}};
     for (const Case& k : cases) {
         scene()->ClearAllSelection();
         scene()->selectionCount = 0;

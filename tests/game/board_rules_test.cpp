@@ -21,8 +21,8 @@ auto colourOf = [](int v) { return v; };
 TEST(BoardRules, GroupScores) {
     struct Case {
         int n, score;
-    } cases[] = {{0, 0}, {1, 0}, {2, 20}, {3, 45}, {10, 500}, {49, 12005}, {50, 12500}, {51, 12500},
-                 {109, 12500}, {110, 0}, {-1, 0}, {111, 0}};
+    } cases[] = {{0, 0},      {1, 0},      {2, 20},      {3, 45},  {10, 500}, {49, 12005},
+                 {50, 12500}, {51, 12500}, {109, 12500}, {110, 0}, {-1, 0},   {111, 0}};
     for (auto c : cases) EXPECT_EQ(board::groupScore(c.n), c.score) << "n = " << c.n;
     int table[111];
     board::fillGroupScores(table);
@@ -36,9 +36,9 @@ TEST(BoardRules, EndBonusAndRoundTargets) {
 
     struct Case {
         int round, target;
-    } targets[] = {{0, 0},       {1, 1000},    {3, 6000},     {5, 11500},    {27, 95000},
-                   {28, 100000}, {66, 290000}, {67, 300000},  {80, 430000},  {81, 450000},
-                   {90, 1000000}, {99, 9900000}, {100, 0},    {-1, 0}};
+    } targets[] = {{0, 0},        {1, 1000},     {3, 6000},    {5, 11500},   {27, 95000},
+                   {28, 100000},  {66, 290000},  {67, 300000}, {80, 430000}, {81, 450000},
+                   {90, 1000000}, {99, 9900000}, {100, 0},     {-1, 0}};
     for (auto c : targets) EXPECT_EQ(board::roundTarget(c.round), c.target) << "round " << c.round;
     int table[100];
     board::fillRoundTargets(table);
@@ -117,7 +117,7 @@ TEST(BoardRules, CompactionKeepsOrder) {
     g[3][4] = 2;
     g[7][4] = 3;
     for (int r = 0; r < 11; ++r) g[r][9] = r % 5;  // a full column stays as it is
-    g[10][0] = 4;                                   // a lone top duck goes to the bottom
+    g[10][0] = 4;                                  // a lone top duck goes to the bottom
     Colours before = g;
     board::compactColumns(g, -1);
     EXPECT_EQ(g[0][4], 1);

@@ -46,7 +46,7 @@ inline engine::Vec2 cellCentre(int row, int column) {
 }
 
 class GameplayTest : public ::testing::Test {
-protected:
+  protected:
     GameHarness h;
 
     FizzwingScene* scene() const { return FizzwingScene::instance(); }

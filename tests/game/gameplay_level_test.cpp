@@ -27,7 +27,7 @@ std::pair<int, int> largestGroup(const devhooks::Grid& g) {
 }  // namespace
 
 class LevelTest : public GameplayTest {
-protected:
+  protected:
     /// Plays the current round by popping the largest group until the round ends. Returns the pops.
     int playRound() {
         int pops = 0;

@@ -18,7 +18,7 @@ devhooks::Grid leftOver(int left) {
 }  // namespace
 
 class RoundEndTest : public GameplayTest {
-protected:
+  protected:
     /// Opens a board and runs until the round has ended (the frame in which it ended).
     void openUntilEnd(const devhooks::Grid& grid) {
         ASSERT_TRUE(devhooks::openLevel(1, 1));

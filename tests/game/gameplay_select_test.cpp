@@ -66,7 +66,8 @@ TEST_F(GameplayTest, LShapedGroupPopsInFillOrderATenthOfASecondApart) {
         h.frames(1);
     }
     ASSERT_EQ(pops.size(), 4u);
-    EXPECT_EQ(pops[0], (std::pair<std::string, int>{"sounds/pang01.mp3", 0})) << "the tapped duck pops at once";
+    EXPECT_EQ(pops[0], (std::pair<std::string, int>{"sounds/pang01.mp3", 0}))
+        << "the tapped duck pops at once";
     EXPECT_EQ(pops[1].first, "sounds/pang02.mp3");
     EXPECT_EQ(pops[2].first, "sounds/pang03.mp3");
     EXPECT_EQ(pops[3].first, "sounds/pang04.mp3");

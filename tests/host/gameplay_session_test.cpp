@@ -37,10 +37,11 @@ std::pair<int, int> largestGroup(const json& grid) {
 }
 
 class Session {
-public:
+  public:
     explicit Session(const hosttest::TempDir& dir)
-        : child_(hosttest::lakeshineBinary(), {"--data-dir", dir / "data", "--assets", hosttest::assetsDir(dir),
-                                               "--seed", "7", "--start-level", "1", "1", "--script", "-"}) {}
+        : child_(hosttest::lakeshineBinary(),
+                 {"--data-dir", dir / "data", "--assets", hosttest::assetsDir(dir), "--seed", "7",
+                  "--start-level", "1", "1", "--script", "-"}) {}
     ~Session() {
         child_.send("quit\n");
         child_.wait(10000);
@@ -54,7 +55,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     hosttest::Child child_;
 };
 
