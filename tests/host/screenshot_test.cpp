@@ -92,6 +92,10 @@ TEST(Screenshot, AWindowUnderAVirtualDisplayShowsWhatTheSceneDraws) {
     hosttest::writeFile(script, "frames 3\nscreenshot " + (dir / "window.png") + "\n");
     hosttest::RunOptions o;
     o.env["SDL_AUDIODRIVER"] = "dummy";
+    // Under the sanitizers: the X11 client, D-Bus and the GL driver SDL loads for a window keep
+    // allocations past exit that are none of ours; the headless tests check our own leaks.
+    o.env["LSAN_OPTIONS"] = "detect_leaks=0";
+    o.env["ASAN_OPTIONS"] = "detect_leaks=0";
     o.timeoutSeconds = 90;
     Outcome r = hosttest::run(
         "/usr/bin/xvfb-run",
