@@ -119,10 +119,7 @@ TEST_F(HomeUiTest, LeavingWritesOnlyTheContinueFlag) {
     press(popupLeave());
     EXPECT_NE(h.runningAs<SelectMapScene>(), nullptr);
     EXPECT_FALSE(h.config().isContinue);
-    ASSERT_FALSE(h.store().writes().empty());
-    EXPECT_EQ(h.store().writes().front(), "is_continue");
-    for (const std::string& key : h.store().writes())
-        EXPECT_TRUE(key == "is_continue" || key.rfind("xml", 0) != 0) << key << ": the dropped round is not saved";
+    EXPECT_EQ(h.store().writes(), std::vector<std::string>{"is_continue"}) << "the dropped round is not saved";
     EXPECT_EQ(h.config().curTotalScore, score);
 }
 
