@@ -45,70 +45,56 @@ void fillLikeAFirstRun(engine::SqliteStore& store) {
     store.flush();
 }
 
-void BM_SetterWriteAndFlush(benchmark::State& state) {
+// Runs `step` on a store in a scratch folder once per iteration, timing each step on its own; with
+// pauseMs, waits that long (untimed) after each step, as other work of a frame would.
+template <class Step>
+void timeSteps(benchmark::State& state, bool firstRunFilled, int pauseMs, Step step) {
     fs::path dir = scratchDir();
     std::vector<double> micros;
+    micros.reserve(size_t(state.max_iterations));
     {
         engine::SqliteStore store(dir.string());
-        fillLikeAFirstRun(store);
-        int money = 8000;
-        micros.reserve(size_t(state.max_iterations));
+        if (firstRunFilled) fillLikeAFirstRun(store);
+        int round = 0;
         for (auto _ : state) {
             auto t0 = std::chrono::steady_clock::now();
-            store.setInt("money", ++money);
-            store.flush();
+            step(store, round++);
             auto t1 = std::chrono::steady_clock::now();
             micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            if (pauseMs > 0) {
+                state.PauseTiming();
+                std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                state.ResumeTiming();
+            }
         }
     }
     report(state, micros);
     fs::remove_all(dir);
+}
+
+void setterStep(engine::SqliteStore& store, int round) {
+    store.setInt("money", 8000 + round);
+    store.flush();
+}
+
+void BM_SetterWriteAndFlush(benchmark::State& state) {
+    timeSteps(state, true, 0, setterStep);
 }
 BENCHMARK(BM_SetterWriteAndFlush)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // The same with a millisecond of other work between flushes, over some eight seconds: long enough for
 // the background checkpoints (every 2 s) to run while the main thread flushes.
 void BM_SetterFlushWhileCheckpointing(benchmark::State& state) {
-    fs::path dir = scratchDir();
-    std::vector<double> micros;
-    {
-        engine::SqliteStore store(dir.string());
-        fillLikeAFirstRun(store);
-        int money = 8000;
-        for (auto _ : state) {
-            auto t0 = std::chrono::steady_clock::now();
-            store.setInt("money", ++money);
-            store.flush();
-            auto t1 = std::chrono::steady_clock::now();
-            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            state.PauseTiming();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            state.ResumeTiming();
-        }
-    }
-    report(state, micros);
-    fs::remove_all(dir);
+    timeSteps(state, true, 1, setterStep);
 }
 BENCHMARK(BM_SetterFlushWhileCheckpointing)->Iterations(7000)->Unit(benchmark::kMicrosecond);
 
 // The first-run initialisation: some forty writes, one flush.
 void BM_FirstRunBatchFlush(benchmark::State& state) {
-    fs::path dir = scratchDir();
-    std::vector<double> micros;
-    {
-        engine::SqliteStore store(dir.string());
-        int round = 0;
-        for (auto _ : state) {
-            auto t0 = std::chrono::steady_clock::now();
-            for (int i = 0; i < 40; ++i) store.setInt("key_" + std::to_string(i), i + round);
-            store.flush();
-            auto t1 = std::chrono::steady_clock::now();
-            micros.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-            ++round;
-        }
-    }
-    report(state, micros);
-    fs::remove_all(dir);
+    timeSteps(state, false, 0, [](engine::SqliteStore& store, int round) {
+        for (int i = 0; i < 40; ++i) store.setInt("key_" + std::to_string(i), i + round);
+        store.flush();
+    });
 }
 BENCHMARK(BM_FirstRunBatchFlush)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 

@@ -38,10 +38,12 @@ struct CaptureReports {
 };
 
 // Reads a key straight from the file through a second connection (what another process would see).
-std::optional<long> onDisk(const std::string& file, const std::string& key) {
+// With immutable, the log beside the file is ignored: only what reached the file itself is seen.
+std::optional<long> onDisk(const std::string& file, const std::string& key, bool immutable = false) {
     sqlite3* db = nullptr;
     std::optional<long> out;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::string uri = "file:" + file + (immutable ? "?immutable=1" : "");
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?1", -1, &st, nullptr) ==
             SQLITE_OK) {
@@ -122,22 +124,7 @@ TEST(SqliteStore, TheLogIsCopiedIntoTheFileInTheBackground) {
         s.setInt("money", i);
         s.flush();
     }
-    // Reading the file as immutable ignores the log: it shows only what was checkpointed.
-    auto inFileOnly = [&] {
-        sqlite3* db = nullptr;
-        std::optional<long> out;
-        std::string uri = "file:" + (dir / "settings.sqlite3") + "?immutable=1";
-        if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'money'", -1, &st, nullptr) ==
-                    SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                out = sqlite3_column_int64(st, 0);
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return out;
-    };
+    auto inFileOnly = [&] { return onDisk(dir / "settings.sqlite3", "money", true); };
     EXPECT_NE(inFileOnly(), 50) << "checkpointed during the flushes";
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
     while (inFileOnly() != 50 && std::chrono::steady_clock::now() < until)
