@@ -104,6 +104,19 @@ TEST(ScriptedSession, TapsReachTheGameInDesignPoints) {
     EXPECT_EQ(d[0]["stack"][0], "HelloWorld");
 }
 
+TEST(ScriptedSession, InTheBackgroundNothingMovesAndForegroundResumesWithoutAJump) {
+    TempDir dir;
+    Outcome o = runScript(dir, "frames 5\ndump\nbackground\nwait 2\ndump\nforeground\nframes 1\ndump\n");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<json> d = dumps(o);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[1]["frame"], d[0]["frame"]) << "frames stopped in the background";
+    EXPECT_EQ(d[1]["time"], d[0]["time"]);
+    EXPECT_EQ(d[2]["frame"], 6);
+    EXPECT_NEAR(d[2]["time"].get<double>(), 6.0 / 60.0, 1e-6) << "one normal frame, no catch-up";
+    EXPECT_EQ(d[2]["audio"]["music"], "sounds/bg.mp3") << "music is left alone";
+}
+
 TEST(ScriptedSession, ASeededSessionReplaysExactly) {
     const std::string script = "wait 2\ntap 320 200\nwait 3\ndump sprites\n";
     TempDir a, b;
