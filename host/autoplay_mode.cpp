@@ -12,6 +12,7 @@ namespace host {
 namespace {
 
 bool withRss = false;
+std::string searchShape;  // "DEPTHxWIDTH", "" for the player's default
 
 class HostDriver : public autoplay::Driver {
   public:
@@ -35,6 +36,9 @@ void addAutoplayOptions(CLI::App& app, Options& o) {
     app.add_option("--runs", o.autoplayRuns, "With --autoplay: play the range N times (default 1)")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000));
+    app.add_option("--search", searchShape,
+                   "With --autoplay: pops looked ahead and groups tried at each (default 3x8; smaller is faster)")
+        ->type_name("DEPTHxWIDTH");
     app.add_flag("--rss", withRss, "With --autoplay: add the resident memory after each level to its line");
 }
 
@@ -46,6 +50,17 @@ int Session::runAutoplay() {
         return 2;
     }
     po.runs = o_.autoplayRuns;
+    if (!searchShape.empty()) {
+        int depth = 0, width = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(searchShape.c_str(), "%d%c%d%c", &depth, &x, &width, &rest) != 3 || x != 'x' || depth < 1 ||
+            depth > 6 || width < 1 || width > 30) {
+            complain("--search: expected DEPTHxWIDTH with a depth of 1-6 and a width of 1-30, got '" + searchShape + "'");
+            return 2;
+        }
+        po.search.depth = depth;
+        po.search.width = width;
+    }
     HostDriver driver([this](int n) { return runFrames(n); },
                       [this] {
                           // Nothing reads these logs during autoplay; a long run must not grow them.

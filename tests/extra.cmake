@@ -8,3 +8,7 @@ set_tests_properties(fuzz.plist_smoke PROPERTIES LABELS fuzz TIMEOUT 240)
 if(TARGET test_game)
   target_link_libraries(test_game PRIVATE lakeshine_autoplay)
 endif()
+
+# The long soak (label "long", left out of the normal suite; scripts/test --long runs it).
+add_test(NAME long.autoplay_soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/long/soak.sh $<TARGET_FILE:lakeshine>)
+set_tests_properties(long.autoplay_soak PROPERTIES LABELS long TIMEOUT 3600)

@@ -97,6 +97,13 @@ std::string screenName(const engine::Scene* scene) {
     return out;
 }
 
+int completeMissions(const nlohmann::json& board) {
+    int n = 0;
+    if (board.is_object() && board.contains("missions") && board["missions"].is_array())
+        for (const auto& m : board["missions"]) n += m.value("complete", false) ? 1 : 0;
+    return n;
+}
+
 template <class T>
 T* runningAs() {
     return dynamic_cast<T*>(engine::SceneManager::instance().getRunningScene());
@@ -147,7 +154,8 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-Player::Player(Driver& driver, PlayerOptions options) : d_(driver), o_(std::move(options)), target_(o_.from) {}
+Player::Player(Driver& driver, PlayerOptions options)
+    : d_(driver), o_(std::move(options)), target_(o_.from), playing_(o_.from) {}
 
 bool Player::frames(int n) {
     if (stopped_) return false;
@@ -157,14 +165,25 @@ bool Player::frames(int n) {
     return !stopped_;
 }
 
-void Player::tap(float x, float y) {
+bool buttonShownAt(float x, float y) {
+    return buttonAt({x, y});
+}
+
+bool tapAt(Driver& driver, float x, float y) {
     auto& sm = engine::SceneManager::instance();
     engine::RenderView* view = sm.getView();
     const engine::Vec2 p = view ? view->designToView({x, y}) : engine::Vec2{x, 1136.f - y};
     sm.touchBegan(0, p);
-    if (!frames(1)) return;
+    if (!driver.frames(1)) return false;
     sm.touchEnded(0, p);
-    frames(1);
+    return driver.frames(1);
+}
+
+void Player::tap(float x, float y) {
+    if (stopped_) return;
+    stats_.frames += 2;
+    stats_.simulatedSeconds += 2 * kFrameSeconds;
+    if (!tapAt(d_, x, y)) stopped_ = true;
 }
 
 bool Player::waitForChange(const void* from, double seconds) {
@@ -305,7 +324,8 @@ bool Player::onGameplay() {
     current_.missionKind = goals_.kind;
 
     const double start = stats_.simulatedSeconds;
-    int endedRound = 0, misses = 0;
+    int endedRound = 0, misses = 0, pops = 0;
+    bool missionBarShown = false, bonusShown = false;
     while (sm.getRunningScene() == scene) {
         if (stopped_) return false;
         if (stats_.simulatedSeconds - start > o_.levelTimeLimit)
@@ -326,6 +346,12 @@ bool Player::onGameplay() {
             if (endedRound != round) {
                 endedRound = round;
                 noteRoundEnd(goals_, board);
+                if (o_.onStop && !bonusShown) {
+                    bonusShown = true;
+                    frames(150);  // the ducks left blink and the first ones pop
+                    o_.onStop("bonus");
+                    continue;
+                }
             }
             frames(1);
             continue;
@@ -343,6 +369,10 @@ bool Player::onGameplay() {
         }
         const engine::Vec2 at = cellCentre(choice.row, choice.column);
         tap(at.x, at.y);  // selects the group
+        if (o_.onStop && ++pops == 3) {
+            frames(6);  // the lift and the hint fade in
+            o_.onStop("round-selection");
+        }
         tap(at.x, at.y);  // pops it
         const nlohmann::json after = inspect::board();
         if (!after.is_null() && after.contains("grid") && boardOf(after["grid"]) == board && !after.value("busy", false)) {
@@ -353,6 +383,11 @@ bool Player::onGameplay() {
         }
         misses = 0;
         notePop(goals_, choice.colour, choice.size);
+        if (o_.onStop && !missionBarShown && completeMissions(after) > completeMissions(b)) {
+            missionBarShown = true;
+            frames(30);  // the bar slides up in 0.25 s
+            o_.onStop("mission-bar");
+        }
     }
     if (!stopped_) lastWasLevel_ = true;
     return !stopped_;
@@ -369,10 +404,19 @@ bool Player::onSummary(const std::function<void(const LevelResult&)>& onLevel) {
     current_.score = cfg.curTotalScore;
 
     // The score and gold count up first; Continue then shows the experience, Continue again leaves.
+    const int roleBefore = cfg.roleLevel;
     for (int press = 0; press < 2; ++press) {
         if (!frames(press == 0 ? 210 : 180)) return false;
         for (int i = 0; i < 600 && !buttonAt(kSummaryContinue); ++i)
             if (!frames(1)) return false;
+        if (o_.onStop) {
+            if (press == 1 && cfg.roleLevel != roleBefore) {
+                frames(60);  // the level-up panel pops in after the bar
+                o_.onStop("summary-levelup");
+            } else {
+                o_.onStop(press == 0 ? "summary-score" : "summary-exp");
+            }
+        }
         tap(kSummaryContinue.x, kSummaryContinue.y);
     }
     if (!waitForChange(scene, 3)) return fail("the summary's Continue button went nowhere");
@@ -443,6 +487,15 @@ int Player::run(const std::function<void(const LevelResult&)>& onLevel) {
     stats_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (stopped_) return 130;
     return ok && error_.empty() ? 0 : 1;
+}
+
+}  // namespace autoplay
+
+namespace autoplay {
+
+std::string runningScreen() {
+    engine::Scene* scene = engine::SceneManager::instance().getRunningScene();
+    return scene ? screenName(scene) : std::string();
 }
 
 }  // namespace autoplay

@@ -42,6 +42,10 @@ struct PlayerOptions {
     SearchOptions search;
     /// Simulated seconds one level may take before the player calls the game stuck.
     double levelTimeLimit = 3600;
+    /// Called at moments worth a picture, the frame loop paused: "round-selection" (a group selected),
+    /// "mission-bar" (a mission just completed), "bonus" (the round-end bonus), "summary-score",
+    /// "summary-exp" (the two summary panels, before each Continue), "summary-levelup".
+    std::function<void(const std::string&)> onStop;
 };
 
 /// One level played, as the summary and the screens after it showed it.
@@ -119,6 +123,13 @@ class Player {
     LevelResult current_;
     Goals goals_;
 };
+
+/// Whether the running screen shows an enabled button under a design point (every ancestor visible,
+/// the button not scaled away).
+bool buttonShownAt(float x, float y);
+/// A tap at a design point through the engine's touch path: began, one frame, ended, one frame.
+/// False once the driver stops.
+bool tapAt(Driver& driver, float x, float y);
 
 /// Resident memory of this process in kB (0 where /proc is missing).
 long residentKb();

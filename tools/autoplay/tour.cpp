@@ -1,0 +1,136 @@
+#include "tour.h"
+
+#include "engine/director/scene_manager.h"
+#include "state/GameConfig.h"
+
+namespace autoplay {
+
+namespace {
+
+class Tour {
+  public:
+    Tour(Driver& d, const std::function<void(const TourStop&)>& atStop) : d_(d), atStop_(atStop) {}
+
+    bool wait(double seconds) {
+        if (!d_.frames(int(seconds * 60 + 0.5))) stopped_ = true;
+        return !stopped_;
+    }
+    // Runs until no transition is in progress (at most 2 s), then a few frames for pop-ins.
+    void settle(double extra = 0.5) {
+        auto& sm = engine::SceneManager::instance();
+        for (int i = 0; i < 120 && !stopped_ && sm.isInTransition(); ++i) wait(1.0 / 60);
+        wait(extra);
+    }
+    void tap(float x, float y, double then = 0.5) {
+        if (stopped_) return;
+        if (!tapAt(d_, x, y)) stopped_ = true;
+        settle(then);
+    }
+    void stop(const std::string& name, const std::string& expected) {
+        if (stopped_) return;
+        TourStop s{name, expected, runningScreen(), false};
+        s.ok = s.shown == expected;
+        if (atStop_) atStop_(s);
+        stops_.push_back(s);
+    }
+
+    Driver& d_;
+    const std::function<void(const TourStop&)>& atStop_;
+    std::vector<TourStop> stops_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourStop&)>& atStop, std::string* error) {
+    Tour t(driver, atStop);
+    t.settle(1.0);
+    t.stop("title", "HelloWorld");
+
+    t.tap(578, 60);  // settings
+    t.stop("settings", "SystemSettingScene");
+    t.tap(394, 616);  // music off and on again, sound off and on again
+    t.tap(394, 616);
+    t.tap(394, 486);
+    t.tap(394, 486);
+    t.tap(320, 214);  // return
+
+    t.tap(320, 200, 1.0);  // start
+    t.stop("map", "SelectMapScene");
+    if (buttonShownAt(478, 412)) {
+        t.tap(478, 412);  // a locked map 2 shows the lock message
+        t.stop("map-locked", "SelectMapScene");
+        if (buttonShownAt(320, 456)) t.tap(320, 456);
+    }
+
+    t.tap(90, 84, 1.0);  // attributes
+    t.stop("attributes", "AttributeScene");
+    // Upgrade red until the gold runs short: the upgrade panel, then the short-gold panel over it.
+    bool shortOfGold = false;
+    for (int i = 0; i < 7 && !shortOfGold && buttonShownAt(552, 722); ++i) {
+        t.tap(552, 722);
+        if (i == 0) t.stop("attribute-upgrade", "AttributeScene");
+        t.tap(204, 380);  // OK
+        shortOfGold = buttonShownAt(438, 478);
+    }
+    if (shortOfGold) {
+        t.stop("attribute-short-of-gold", "AttributeScene");
+        t.tap(202, 478);  // the coin shop over the attributes
+        t.stop("coin-shop", "ShopScene");
+        t.tap(474, 180);  // on to the item shop
+        t.stop("item-shop", "FizzwingShopScene");
+        t.tap(86, 218);  // close
+        if (buttonShownAt(438, 478)) t.tap(438, 478);
+        if (buttonShownAt(436, 380)) t.tap(436, 380);
+    } else if (buttonShownAt(436, 380)) {
+        t.tap(436, 380);
+    }
+    t.tap(590, 982, 1.0);  // back to the maps
+    t.stop("map-again", "SelectMapScene");
+
+    t.tap(244, 84, 1.0);  // item shop from the map
+    t.stop("item-shop-from-map", "FizzwingShopScene");
+    t.tap(522, 566);  // one item
+    t.tap(86, 218, 1.0);
+    t.tap(396, 84);  // leaderboard: a plug-in call, no screen
+
+    t.tap(156, 396, 1.0);  // map 1
+    t.stop("levels", "SelectLevelScene");
+    int level = 20;
+    while (level > 1 && !buttonShownAt(140.f + 120.f * ((level - 1) % 4), 830.f - 122.f * ((level - 1) / 4))) --level;
+    t.tap(140.f + 120.f * ((level - 1) % 4), 830.f - 122.f * ((level - 1) / 4), 1.0);
+    t.stop("briefing", "StateLevelScene");
+    t.tap(320, 332, 4.0);  // start; the stage text and the ducks arriving
+    t.stop("round", "FizzwingScene");
+
+    t.tap(578, 1088, 0.5);  // item button: the item panel
+    t.stop("item-panel", "FizzwingScene");
+    t.tap(570, 1106, 0.5);  // its close button
+    t.tap(62, 1088, 0.5);   // home button: the home menu
+    t.stop("home-menu", "FizzwingScene");
+    t.tap(384, 482);  // settings over the level
+    t.stop("settings-from-level", "SystemSettingScene");
+    t.tap(320, 214);
+    t.tap(618, 960);  // close the home menu
+
+    if (!t.stopped_) {
+        // The level to its summary and back, with the Player's own stops.
+        PlayerOptions o;
+        const GameConfig* cfg = GameConfig::getSingletonPtr();
+        o.from = o.to = {cfg ? cfg->currBigLevel : 1, level};
+        o.triesPerLevel = 1;
+        o.buySkills = false;
+        const std::string screens[] = {"FizzwingScene", "SummaryScene"};
+        o.onStop = [&](const std::string& name) {
+            t.stop(name, name.rfind("summary", 0) == 0 ? screens[1] : screens[0]);
+        };
+        Player player(driver, o);
+        const int status = player.run(nullptr);
+        if (status != 0 && error) *error = player.error();
+        t.settle(0.5);
+        t.stop("after-level", "SelectLevelScene");
+    }
+    return t.stops_;
+}
+
+}  // namespace autoplay
