@@ -1,0 +1,92 @@
+// A real window on a virtual X server, clicked with xdotool: a mouse click in window pixels must reach
+// the game as a tap at the matching design point.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "binary_runner.h"
+
+using hosttest::TempDir;
+using nlohmann::json;
+
+namespace {
+
+bool installed(const char* path) {
+    return access(path, X_OK) == 0;
+}
+
+// An X server of our own on a free display number; stopped with the object.
+class VirtualDisplay {
+  public:
+    VirtualDisplay() {
+        for (int n = 40 + getpid() % 50; n < 140 && !server_; ++n) {
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+            name_ = ":" + std::to_string(n);
+            server_ = std::make_unique<hosttest::Child>(
+                "/usr/bin/Xvfb",
+                std::vector<std::string>{name_, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
+            socket_ = "/tmp/.X11-unix/X" + std::to_string(n);
+        }
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server_ && !std::filesystem::exists(socket_) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~VirtualDisplay() {
+        if (server_) {
+            kill(server_->pid(), SIGTERM);
+            server_->wait(5000);
+        }
+    }
+    bool up() const { return server_ && std::filesystem::exists(socket_); }
+    const std::string& name() const { return name_; }
+
+  private:
+    std::string name_, socket_;
+    std::unique_ptr<hosttest::Child> server_;
+};
+
+}  // namespace
+
+TEST(WindowInput, AClickOnTheSettingsButtonIsATapThere) {
+    if (!installed("/usr/bin/Xvfb") || !installed("/usr/bin/xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    TempDir dir;
+    std::string assets = hosttest::assetsDir(dir);
+    if (!std::filesystem::exists(assets + "/image/login1.png")) GTEST_SKIP() << "needs the built assets";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.up()) << "the X server did not start";
+    std::map<std::string, std::string> env = {{"DISPLAY", display.name()},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"ASAN_OPTIONS", "detect_leaks=0"},
+                                              {"LSAN_OPTIONS", "detect_leaks=0"}};
+    // 320 x 568 is the design area at half size: design (578, 60) is window pixel (289, 538).
+    hosttest::Child game(
+        hosttest::lakeshineBinary(),
+        {"--window", "--frame", "320x568", "--data-dir", dir / "data", "--assets", assets, "--script", "-"},
+        env);
+    std::string line;
+    game.send("frames 10\ndump\n");
+    ASSERT_TRUE(game.readLine(line, 30000)) << "the window session did not answer";
+    ASSERT_EQ(json::parse(line)["stack"].size(), 1u);
+
+    hosttest::RunOptions click;
+    click.env = env;
+    hosttest::Outcome x = hosttest::run("/usr/bin/xdotool",
+                                        {"search", "--sync", "--name", "Lakeshine", "mousemove", "--window",
+                                         "%1", "289", "538", "click", "1"},
+                                        click);
+    ASSERT_EQ(x.status, 0) << x.err;
+    // The click is read while the session waits for its next line, and dispatched by the next frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game.send("frames 10\ndump\nquit\n");
+    ASSERT_TRUE(game.readLine(line, 30000));
+    json d = json::parse(line);
+    EXPECT_EQ(d["audio"]["effects"], json::array({"sounds/mainclick2.mp3"}));
+    EXPECT_EQ(d["stack"].size(), 2u) << d["stack"];
+    EXPECT_EQ(game.wait(20000), 0);
+}
