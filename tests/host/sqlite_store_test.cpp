@@ -171,11 +171,16 @@ TEST(SqliteStore, AKilledWriterLeavesTheLastFlushedState) {
             }
         }
         close(fds[1]);
-        // Let it run for a varying while, then kill it without warning.
+        // Let it run for a varying while (and at least a few flushes on a busy machine), then kill it
+        // without warning.
         int last = 0, value = 0, seen = 0;
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60 + 45 * round);
-        while (std::chrono::steady_clock::now() < until &&
-               read(fds[0], &value, sizeof value) == sizeof value) {
+        auto start = std::chrono::steady_clock::now();
+        auto enough = [&] {
+            auto ran = std::chrono::steady_clock::now() - start;
+            return (ran > std::chrono::milliseconds(60 + 45 * round) && seen >= 3) ||
+                   ran > std::chrono::seconds(20);
+        };
+        while (!enough() && read(fds[0], &value, sizeof value) == sizeof value) {
             last = value;
             ++seen;
         }
