@@ -20,7 +20,9 @@ constexpr engine::Vec2 kPanelOpen{320, 1048};
 constexpr engine::Vec2 kPanelClosed{320, 1224};
 constexpr double kPanelSlide = 0.25;  // seconds
 
-void playEffect(const char* path) { engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+void playEffect(const char* path) {
+    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
 
 void pushOver(engine::Scene* scene) {
     if (scene) engine::SceneManager::instance().pushScene(scene);
@@ -52,7 +54,8 @@ void FizzwingScene::InitHomeUI() {
 
     BuildMissionRows();
 
-    levelNumberHolder = progressui::addSprite(homeMenu, "image/num_background.png", {0, 0, 200, 60}, {564, 922}, 0);
+    levelNumberHolder =
+        progressui::addSprite(homeMenu, "image/num_background.png", {0, 0, 200, 60}, {564, 922}, 0);
     addMissionBigLevelNumberText(cfg.currLevel);
     const engine::Rect mapNames[5] = {
         {0, 564, 268, 52}, {268, 564, 268, 52}, {0, 616, 268, 52}, {268, 616, 268, 52}, {0, 668, 268, 52}};
@@ -105,7 +108,8 @@ void FizzwingScene::menuCallbackSelectMapHomeUI() {
     playEffect("sounds/mainclick.mp3");
     // The round in progress is dropped: only the continue flag is written.
     GameConfig::getSingleton().setContinue(false);
-    if (engine::Scene* map = SelectMapScene::createScene()) engine::SceneManager::instance().replaceScene(map);
+    if (engine::Scene* map = SelectMapScene::createScene())
+        engine::SceneManager::instance().replaceScene(map);
 }
 
 void FizzwingScene::menuCallbackSelectSettingHomeUI() {
@@ -146,17 +150,28 @@ void pickColour(FizzwingScene& scene, int colour) {
     scene.itemColour = colour;
     const int picked = buttonOfColour(colour);
     for (int i = 0; i < 5; ++i)
-        if (engine::MenuItem* button = scene.colourButtons[i]) i == picked ? button->selected() : button->unselected();
+        if (engine::MenuItem* button = scene.colourButtons[i])
+            i == picked ? button->selected() : button->unselected();
     if (scene.itemText1) scene.itemText1->setVisible(false);
     if (scene.itemText2) scene.itemText2->setVisible(true);
 }
 }  // namespace
 
-void FizzwingScene::menuCallbackSelectGreenDuck() { pickColour(*this, 3); }
-void FizzwingScene::menuCallbackSelectBlueDuck() { pickColour(*this, 2); }
-void FizzwingScene::menuCallbackSelectYellowDuck() { pickColour(*this, 0); }
-void FizzwingScene::menuCallbackSelectWhiteDuck() { pickColour(*this, 4); }
-void FizzwingScene::menuCallbackSelectRedDuck() { pickColour(*this, 1); }
+void FizzwingScene::menuCallbackSelectGreenDuck() {
+    pickColour(*this, 3);
+}
+void FizzwingScene::menuCallbackSelectBlueDuck() {
+    pickColour(*this, 2);
+}
+void FizzwingScene::menuCallbackSelectYellowDuck() {
+    pickColour(*this, 0);
+}
+void FizzwingScene::menuCallbackSelectWhiteDuck() {
+    pickColour(*this, 4);
+}
+void FizzwingScene::menuCallbackSelectRedDuck() {
+    pickColour(*this, 1);
+}
 
 void FizzwingScene::menuCallbackSelectHideDuckUI() {
     using namespace engine;
@@ -169,8 +184,8 @@ void FizzwingScene::menuCallbackSelectHideDuckUI() {
     // The prompts stay as they are: the next opening resets them.
     if (itemPanel) {
         itemPanel->runAction(MoveTo::create(kPanelSlide, kPanelClosed));
-        itemPanel->runAction(
-            Sequence::create({DelayTime::create(kPanelSlide), CallFunc::create([this] { EnableHomeUITouch(); })}));
+        itemPanel->runAction(Sequence::create(
+            {DelayTime::create(kPanelSlide), CallFunc::create([this] { EnableHomeUITouch(); })}));
     }
 }
 

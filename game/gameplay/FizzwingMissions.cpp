@@ -16,8 +16,8 @@ constexpr engine::Rect kCompleteMark{228, 320, 44, 44};
 constexpr engine::Rect kOpenMark{184, 320, 44, 44};
 constexpr float kBarDown = -52, kBarUp = 52;  // the bar's y below the screen and shown
 
-engine::Sprite* addCell(engine::Node* parent, const char* image, engine::Rect cell, float x, float y, bool visible,
-                        int z = 0) {
+engine::Sprite* addCell(engine::Node* parent, const char* image, engine::Rect cell, float x, float y,
+                        bool visible, int z = 0) {
     engine::Sprite* s = engine::Sprite::create(image, cell);
     s->setPosition(x, y);
     s->setVisible(visible);
@@ -25,11 +25,15 @@ engine::Sprite* addCell(engine::Node* parent, const char* image, engine::Rect ce
     return s;
 }
 
-engine::Rect stripOf(int y) { return {0, float(y), 400, 32}; }
+engine::Rect stripOf(int y) {
+    return {0, float(y), 400, 32};
+}
 
 }  // namespace
 
-bool FizzwingScene::IsMissionComplete(int k) const { return k >= 1 && k <= 3 && missionComplete[k]; }
+bool FizzwingScene::IsMissionComplete(int k) const {
+    return k >= 1 && k <= 3 && missionComplete[k];
+}
 
 void FizzwingScene::CompleteMission(int k, bool showBar) {
     if (k < 1 || k > 3 || missionComplete[k]) return;
@@ -81,12 +85,15 @@ void FizzwingScene::ShowMissionBar(int k) {
 
 void FizzwingScene::ShowMissionBarByType(int colour) {
     if (missions::popCompletes(missionTwoKind, missionTwoNumber, colour, popCount)) CompleteMission(2, true);
-    if (missions::popCompletes(missionThreeKind, missionThreeNumber, colour, popCount)) CompleteMission(3, true);
+    if (missions::popCompletes(missionThreeKind, missionThreeNumber, colour, popCount))
+        CompleteMission(3, true);
 }
 
 void FizzwingScene::CheckBombMissions(int colour, int groupCount) {
-    if (missions::popCompletes(missionTwoKind, missionTwoNumber, colour, groupCount)) CompleteMission(2, true);
-    if (missions::popCompletes(missionThreeKind, missionThreeNumber, colour, groupCount)) CompleteMission(3, true);
+    if (missions::popCompletes(missionTwoKind, missionTwoNumber, colour, groupCount))
+        CompleteMission(2, true);
+    if (missions::popCompletes(missionThreeKind, missionThreeNumber, colour, groupCount))
+        CompleteMission(3, true);
 }
 
 void FizzwingScene::CheckPraiseMissions() {
@@ -101,7 +108,8 @@ void FizzwingScene::CheckPraiseMissions() {
     // Kind by kind (15, 16, 17), mission two before mission three.
     for (int kind = 15; kind <= 17; ++kind)
         for (int i = 0; i < 2; ++i)
-            if (kinds[i] == kind && missions::praiseCompletes(kind, numbers[i], progress)) CompleteMission(i + 2, true);
+            if (kinds[i] == kind && missions::praiseCompletes(kind, numbers[i], progress))
+                CompleteMission(i + 2, true);
 }
 
 void FizzwingScene::CheckLevelMission() {

@@ -12,7 +12,9 @@
 
 namespace {
 
-void playEffect(const char* path) { engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f); }
+void playEffect(const char* path) {
+    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
+}
 
 // Pop effect of each duck colour: particle file and its texture.
 struct PopEffect {
@@ -31,8 +33,8 @@ constexpr engine::Vec2 kScoreTarget{330, 1062};
 /// Three quick blinks: off and on again, 0.1 s each way.
 engine::Action* blinkThrice() {
     using namespace engine;
-    return Repeat::create(Sequence::create({DelayTime::create(0.1), FadeTo::create(0.01, 0), DelayTime::create(0.1),
-                                            FadeTo::create(0.01, 255)}),
+    return Repeat::create(Sequence::create({DelayTime::create(0.1), FadeTo::create(0.01, 0),
+                                            DelayTime::create(0.1), FadeTo::create(0.01, 255)}),
                           3);
 }
 
@@ -56,7 +58,9 @@ void FizzwingScene::addCurScoreNumberByAnim(int from, int to, int n) {
     StartScoreRoll(from, to, 0.1f * float(n) + 0.2f);
 }
 
-void FizzwingScene::StartScoreRoll(int from, int to, float seconds) { scoring::startRoll(scoreRoll, from, to, seconds); }
+void FizzwingScene::StartScoreRoll(int from, int to, float seconds) {
+    scoring::startRoll(scoreRoll, from, to, seconds);
+}
 
 void FizzwingScene::PreShowBoomNum(int n, int x, int y) {
     boomCount = n;
@@ -102,8 +106,9 @@ void FizzwingScene::ShowCombNum(int order, int x, int y) {
     label->setVisible(true);
     label->setOpacity(255);
     label->setScale(1.f);
-    label->runAction(Spawn::create({MoveTo::create(0.5, kScoreTarget),
-                                    Sequence::create({DelayTime::create(0.49), ScaleTo::create(0.01, 0.f)})}));
+    label->runAction(
+        Spawn::create({MoveTo::create(0.5, kScoreTarget),
+                       Sequence::create({DelayTime::create(0.49), ScaleTo::create(0.01, 0.f)})}));
 }
 
 void FizzwingScene::ShowTextEffect(engine::Sprite* text, float scale) {
@@ -151,8 +156,8 @@ void FizzwingScene::ShowCongratulationTextEffect() {
         banner->setOpacity(255);
         banner->setScale(2.f);
         // Shrinks in and blinks, then flies onto the badge's place while it shrinks and fades.
-        banner->runAction(Sequence::create(
-            {ScaleTo::create(0.25, 1.f), blinkThrice(), DelayTime::create(1.0), MoveTo::create(0.333, {170, 1080})}));
+        banner->runAction(Sequence::create({ScaleTo::create(0.25, 1.f), blinkThrice(), DelayTime::create(1.0),
+                                            MoveTo::create(0.333, {170, 1080})}));
         banner->runAction(Sequence::create({DelayTime::create(1.91), ScaleTo::create(0.333, 0.24f)}));
         banner->runAction(
             Sequence::create({DelayTime::create(1.91), FadeTo::create(0.333, 100), FadeOut::create(0.01)}));
@@ -168,7 +173,9 @@ void FizzwingScene::PrePlayDuckEffects(int colour, int x, int y) {
     if (engine::ParticleSystem* effect = addPopEffect(*this, colour, x, y)) effect->setVisible(false);
 }
 
-void FizzwingScene::PlayDuckEffects(int colour, int x, int y) { addPopEffect(*this, colour, x, y); }
+void FizzwingScene::PlayDuckEffects(int colour, int x, int y) {
+    addPopEffect(*this, colour, x, y);
+}
 
 void FizzwingScene::PlaySummaryScoreAnim() {
     if (remainingCount > 9) {

@@ -24,21 +24,25 @@ constexpr float kSkillPictureScale = 1.5f;
 
 /// Frames of `columns` x `rows` cells of w x h pixels, read row by row. Empty when the picture is
 /// missing.
-std::vector<engine::SpriteFrame*> sheetFrames(const std::string& picture, int columns, int rows, float w, float h) {
+std::vector<engine::SpriteFrame*> sheetFrames(const std::string& picture, int columns, int rows, float w,
+                                              float h) {
     std::vector<engine::SpriteFrame*> frames;
     engine::Texture* sheet = engine::TextureCache::instance().addImage(picture);
     if (!sheet) return frames;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            if (engine::SpriteFrame* f = engine::SpriteFrame::create(sheet, engine::Rect(w * float(c), h * float(r), w, h)))
+            if (engine::SpriteFrame* f =
+                    engine::SpriteFrame::create(sheet, engine::Rect(w * float(c), h * float(r), w, h)))
                 frames.push_back(f);
     return frames;
 }
 
 /// Plays the frames once on `sprite`, then `done`.
-void playOnce(engine::Sprite* sprite, const std::vector<engine::SpriteFrame*>& frames, std::function<void()> done) {
+void playOnce(engine::Sprite* sprite, const std::vector<engine::SpriteFrame*>& frames,
+              std::function<void()> done) {
     using namespace engine;
-    Animate* animate = frames.empty() ? nullptr : Animate::create(Animation::create(frames, kSkillFrameSeconds, 1));
+    Animate* animate =
+        frames.empty() ? nullptr : Animate::create(Animation::create(frames, kSkillFrameSeconds, 1));
     sprite->runAction(Sequence::create({animate, CallFunc::create(std::move(done))}));
 }
 
@@ -55,7 +59,8 @@ void blastPictures(DuckNode* duck) {
 int FizzwingScene::ChooseMaxColorDuck() {
     std::array<int, board::kColours> counts{};
     for (const DuckNode* duck : ducks)
-        if (!duck->selected && duck->colour >= 0 && duck->colour < board::kColours) ++counts[size_t(duck->colour)];
+        if (!duck->selected && duck->colour >= 0 && duck->colour < board::kColours)
+            ++counts[size_t(duck->colour)];
     return skills::maxColour(counts);
 }
 
@@ -137,7 +142,8 @@ void FizzwingScene::PlayYellowSkillEffect() {
     if (!yellowSkillSprite) return;
     yellowSkillSprite->setVisible(true);
     yellowSkillSprite->setScale(kSkillPictureScale);
-    playOnce(yellowSkillSprite, sheetFrames(yellowSkillPicture, 4, 8, 246, 128), [this] { SetYellowSkillHide(); });
+    playOnce(yellowSkillSprite, sheetFrames(yellowSkillPicture, 4, 8, 246, 128),
+             [this] { SetYellowSkillHide(); });
 }
 
 void FizzwingScene::SetYellowSkillHide() {

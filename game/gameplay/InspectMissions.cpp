@@ -9,7 +9,8 @@ nlohmann::json inspectMissionsAndRolling() {
     if (!running) return nlohmann::json::object();
     const FizzwingScene& scene = *running;
     const GameConfig* cfg = GameConfig::getSingletonPtr();
-    const missions::Progress progress{scene.clearedRounds, scene.greatPops, scene.doubleStreaks, scene.tripleStreaks};
+    const missions::Progress progress{scene.clearedRounds, scene.greatPops, scene.doubleStreaks,
+                                      scene.tripleStreaks};
     nlohmann::json list = nlohmann::json::array();
     list.push_back({{"kind", -1},
                     {"number", cfg ? cfg->roundsOf(cfg->currBigLevel, cfg->currLevel) : 0},
@@ -17,13 +18,17 @@ nlohmann::json inspectMissionsAndRolling() {
     const int kinds[2] = {scene.missionTwoKind, scene.missionThreeKind};
     const int numbers[2] = {scene.missionTwoNumber, scene.missionThreeNumber};
     for (int i = 0; i < 2; ++i) {
-        nlohmann::json m = {{"kind", kinds[i]}, {"number", numbers[i]}, {"complete", scene.IsMissionComplete(i + 2)}};
+        nlohmann::json m = {
+            {"kind", kinds[i]}, {"number", numbers[i]}, {"complete", scene.IsMissionComplete(i + 2)}};
         if (missions::showsProgress(kinds[i])) m["progress"] = missions::progressOf(kinds[i], progress);
         list.push_back(std::move(m));
     }
     return {
         {"missionsLeft", scene.missionsLeft},
         {"missions", std::move(list)},
-        {"rolling", {{"active", scene.scoreRoll.active}, {"shown", scene.scoreDisplayed}, {"final", scene.scoreRoll.final}}},
+        {"rolling",
+         {{"active", scene.scoreRoll.active},
+          {"shown", scene.scoreDisplayed},
+          {"final", scene.scoreRoll.final}}},
     };
 }

@@ -21,15 +21,22 @@ int stripYOf(int kind) {
     return 312;
 }
 
-bool showsProgress(int kind) { return kind == 10 || kind == 15 || kind == 16 || kind == 17; }
+bool showsProgress(int kind) {
+    return kind == 10 || kind == 15 || kind == 16 || kind == 17;
+}
 
 int progressOf(int kind, const Progress& p) {
     switch (kind) {
-        case 10: return p.clearedRounds;
-        case 15: return p.greatPops;
-        case 16: return p.doubleStreaks;
-        case 17: return p.tripleStreaks;
-        default: return -1;
+        case 10:
+            return p.clearedRounds;
+        case 15:
+            return p.greatPops;
+        case 16:
+            return p.doubleStreaks;
+        case 17:
+            return p.tripleStreaks;
+        default:
+            return -1;
     }
 }
 
@@ -43,17 +50,28 @@ bool praiseCompletes(int kind, int number, const Progress& p) {
 
 bool roundEndCompletes(int kind, int number, const RoundEnd& end, int clearedRounds) {
     switch (kind) {
-        case 18: return end.leftByColour[kRed] <= number;
-        case 19: return end.leftByColour[kWhite] <= number;
-        case 20: return end.leftByColour[kYellow] <= number;
-        case 21: return end.leftByColour[kBlue] <= number;
-        case 22: return end.leftByColour[kGreen] <= number;
-        case 5: return end.left <= number;
-        case 7: return end.left == 0;
-        case 8: return end.left == 0 && clearedRounds >= 2;
-        case 9: return end.left == 0 && clearedRounds >= 3;
-        case 10: return end.left == 0 && clearedRounds >= number;
-        default: return false;
+        case 18:
+            return end.leftByColour[kRed] <= number;
+        case 19:
+            return end.leftByColour[kWhite] <= number;
+        case 20:
+            return end.leftByColour[kYellow] <= number;
+        case 21:
+            return end.leftByColour[kBlue] <= number;
+        case 22:
+            return end.leftByColour[kGreen] <= number;
+        case 5:
+            return end.left <= number;
+        case 7:
+            return end.left == 0;
+        case 8:
+            return end.left == 0 && clearedRounds >= 2;
+        case 9:
+            return end.left == 0 && clearedRounds >= 3;
+        case 10:
+            return end.left == 0 && clearedRounds >= number;
+        default:
+            return false;
     }
 }
 

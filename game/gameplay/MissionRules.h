@@ -44,7 +44,9 @@ struct RoundEnd {
 inline constexpr std::array<int, 10> kRoundEndOrder{18, 19, 20, 21, 22, 5, 7, 8, 9, 10};
 /// Kinds whose check counts a cleared round (every check with no duck left counts one, also for a
 /// mission already complete).
-inline bool countsClearedRounds(int kind) { return kind == 8 || kind == 9 || kind == 10; }
+inline bool countsClearedRounds(int kind) {
+    return kind == 8 || kind == 9 || kind == 10;
+}
 /// Round-end check; for kinds 8..10 `clearedRounds` is the count after this check raised it.
 bool roundEndCompletes(int kind, int number, const RoundEnd& end, int clearedRounds);
 

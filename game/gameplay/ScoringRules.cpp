@@ -81,7 +81,9 @@ int praiseTextFor(int n) {
     return -1;
 }
 
-float praiseScaleFor(int text) { return text >= 2 ? 2.f : 3.f; }
+float praiseScaleFor(int text) {
+    return text >= 2 ? 2.f : 3.f;
+}
 
 void countPraise(PraiseRuns& runs) {
     ++runs.greatPops;

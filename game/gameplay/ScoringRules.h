@@ -34,7 +34,9 @@ int clampBoomX(int n, int x);
 /// The value a group popup shows for n ducks: the group score, 12 500 from 50 ducks on.
 int boomValue(int n);
 /// The combo label shown by the duck popped as number `order` (0-based) of its group.
-inline int comboLabelFor(int order) { return order < 0 ? 0 : (order > 49 ? 49 : order); }
+inline int comboLabelFor(int order) {
+    return order < 0 ? 0 : (order > 49 ? 49 : order);
+}
 
 /// Praise text earned by a pop of n ducks: 0..3 for "image/text_1.png".."image/text_4.png", -1 for none.
 int praiseTextFor(int n);
@@ -52,6 +54,8 @@ struct PraiseRuns {
 /// One more praise text: a run of two completes a double streak, a run of three a triple streak.
 void countPraise(PraiseRuns& runs);
 /// A pop too small for praise breaks both runs.
-inline void breakRuns(PraiseRuns& runs) { runs.pairRun = runs.tripleRun = 0; }
+inline void breakRuns(PraiseRuns& runs) {
+    runs.pairRun = runs.tripleRun = 0;
+}
 
 }  // namespace scoring

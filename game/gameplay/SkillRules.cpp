@@ -4,9 +4,13 @@
 
 namespace skills {
 
-int whiteBonus(int level) { return level >= 1 && level <= 6 ? 1000 + 100 * (level - 1) : 1000; }
+int whiteBonus(int level) {
+    return level >= 1 && level <= 6 ? 1000 + 100 * (level - 1) : 1000;
+}
 
-int whitePicture(int level) { return level >= 1 && level <= 6 ? level - 1 : 0; }
+int whitePicture(int level) {
+    return level >= 1 && level <= 6 ? level - 1 : 0;
+}
 
 int maxColour(const std::array<int, board::kColours>& counts) {
     int best = 0;

@@ -17,7 +17,9 @@ using Cell = std::pair<int, int>;  // (row, column)
 
 /// Extra points the yellow skill adds to a pop worth `groupScore`: once more up to level 3, twice
 /// more from level 4 (so the pop scores double or treble).
-inline int yellowExtra(int level, int groupScore) { return level >= 4 ? 2 * groupScore : groupScore; }
+inline int yellowExtra(int level, int groupScore) {
+    return level >= 4 ? 2 * groupScore : groupScore;
+}
 /// The white skill's bonus by attribute level (1 000 .. 1 500; 1 000 for any other level).
 int whiteBonus(int level);
 /// The white skill sprite and picture by attribute level (0..5; 0 for any other level).
@@ -28,7 +30,8 @@ int whitePicture(int level);
 /// (left, right, lower left, below, above, upper left, lower right, upper right).
 template <class Grid, class ColourOf>
 std::vector<Cell> bombVictimCells(const Grid& g, const std::vector<Cell>& redGroup, ColourOf colourOf) {
-    static constexpr int kAround[8][2] = {{0, -1}, {0, 1}, {-1, -1}, {-1, 0}, {1, 0}, {1, -1}, {-1, 1}, {1, 1}};
+    static constexpr int kAround[8][2] = {{0, -1}, {0, 1},  {-1, -1}, {-1, 0},
+                                          {1, 0},  {1, -1}, {-1, 1},  {1, 1}};
     constexpr int kRed = 1;
     std::vector<Cell> victims;
     bool listed[board::kRows][board::kColumns] = {};

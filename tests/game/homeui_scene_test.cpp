@@ -19,7 +19,7 @@ devhooks::Grid smallBoard() {
 }  // namespace
 
 class HomeUiTest : public SceneTest {
-protected:
+  protected:
     void SetUp() override {
         SceneTest::SetUp();
         open(smallBoard());
@@ -39,16 +39,24 @@ protected:
         std::vector<engine::Node*> found = harness::buttonsOf(root, image, cell);
         return found.size() == 1 ? found[0] : nullptr;
     }
-    engine::Node* leaveButton() const { return buttonIn(scene()->homeMenu, "image/home.png", {0, 0, 294, 80}); }
-    engine::Node* closeButton() const { return buttonIn(scene()->homeMenu, "image/home.png", {0, 320, 92, 92}); }
+    engine::Node* leaveButton() const {
+        return buttonIn(scene()->homeMenu, "image/home.png", {0, 0, 294, 80});
+    }
+    engine::Node* closeButton() const {
+        return buttonIn(scene()->homeMenu, "image/home.png", {0, 320, 92, 92});
+    }
     engine::Node* settingsButton() const {
         return buttonIn(scene()->homeMenu, "image/home.png", {294, 160, 294, 80});
     }
-    engine::Node* shopButton() const { return buttonIn(scene()->homeMenu, "image/home.png", {294, 0, 294, 80}); }
+    engine::Node* shopButton() const {
+        return buttonIn(scene()->homeMenu, "image/home.png", {294, 0, 294, 80});
+    }
     engine::Node* popupStay() const {
         return buttonIn(scene()->homePopup, "image/home1.png", {392, 376, 196, 100});
     }
-    engine::Node* popupLeave() const { return buttonIn(scene()->homePopup, "image/home1.png", {0, 376, 196, 100}); }
+    engine::Node* popupLeave() const {
+        return buttonIn(scene()->homePopup, "image/home1.png", {0, 376, 196, 100});
+    }
 
     int itemCountShown() const { return shownNumber(scene()->itemCountDisplay, kItemDigit); }
     int topItemCountShown() const { return shownNumber(scene()->topItemCountDisplay, kItemDigit); }
@@ -119,7 +127,8 @@ TEST_F(HomeUiTest, LeavingWritesOnlyTheContinueFlag) {
     press(popupLeave());
     EXPECT_NE(h.runningAs<SelectMapScene>(), nullptr);
     EXPECT_FALSE(h.config().isContinue);
-    EXPECT_EQ(h.store().writes(), std::vector<std::string>{"is_continue"}) << "the dropped round is not saved";
+    EXPECT_EQ(h.store().writes(), std::vector<std::string>{"is_continue"})
+        << "the dropped round is not saved";
     EXPECT_EQ(h.config().curTotalScore, score);
 }
 

@@ -8,13 +8,13 @@ namespace {
 using missions::Moment;
 
 TEST(MissionKinds, MomentAndStripOfEveryKind) {
-    const Moment moments[26] = {
-        Moment::Pop,      Moment::Pop,      Moment::Pop,      Moment::Pop,      Moment::Pop,
-        Moment::RoundEnd, Moment::Never,    Moment::RoundEnd, Moment::RoundEnd, Moment::RoundEnd,
-        Moment::RoundEnd, Moment::Never,    Moment::Never,    Moment::Never,    Moment::Never,
-        Moment::Praise,   Moment::Praise,   Moment::Praise,   Moment::RoundEnd, Moment::RoundEnd,
-        Moment::RoundEnd, Moment::RoundEnd, Moment::RoundEnd, Moment::Never,    Moment::Never,
-        Moment::Never};
+    const Moment moments[26] = {Moment::Pop,      Moment::Pop,      Moment::Pop,      Moment::Pop,
+                                Moment::Pop,      Moment::RoundEnd, Moment::Never,    Moment::RoundEnd,
+                                Moment::RoundEnd, Moment::RoundEnd, Moment::RoundEnd, Moment::Never,
+                                Moment::Never,    Moment::Never,    Moment::Never,    Moment::Praise,
+                                Moment::Praise,   Moment::Praise,   Moment::RoundEnd, Moment::RoundEnd,
+                                Moment::RoundEnd, Moment::RoundEnd, Moment::RoundEnd, Moment::Never,
+                                Moment::Never,    Moment::Never};
     const int strips[26] = {120, 56,  152, 184, 88,  216, 248, 280, 312, 344, 376, 408, 440,
                             472, 504, 536, 568, 600, 632, 664, 696, 728, 760, 792, 824, 856};
     for (int kind = 0; kind < 26; ++kind) {
@@ -67,11 +67,11 @@ TEST(MissionKinds, RoundEndRules) {
         int cleared;
         bool completes;
     } cases[] = {
-        {5, 3, three, 0, true},   {5, 3, four, 0, false},   {18, 0, three, 0, true},  {18, 0, four, 0, false},
-        {19, 0, four, 0, true},   {20, 1, four, 0, true},   {20, 0, four, 0, false},  {21, 1, four, 0, false},
-        {21, 2, four, 0, true},   {22, 0, four, 0, true},   {7, -1, empty, 0, true},  {7, -1, three, 0, false},
-        {8, 99, empty, 1, false}, {8, 99, empty, 2, true},  {8, 1, three, 5, false},  {9, 0, empty, 2, false},
-        {9, 0, empty, 3, true},   {10, 4, empty, 3, false}, {10, 4, empty, 4, true},  {6, 99, empty, 9, false},
+        {5, 3, three, 0, true},   {5, 3, four, 0, false},   {18, 0, three, 0, true}, {18, 0, four, 0, false},
+        {19, 0, four, 0, true},   {20, 1, four, 0, true},   {20, 0, four, 0, false}, {21, 1, four, 0, false},
+        {21, 2, four, 0, true},   {22, 0, four, 0, true},   {7, -1, empty, 0, true}, {7, -1, three, 0, false},
+        {8, 99, empty, 1, false}, {8, 99, empty, 2, true},  {8, 1, three, 5, false}, {9, 0, empty, 2, false},
+        {9, 0, empty, 3, true},   {10, 4, empty, 3, false}, {10, 4, empty, 4, true}, {6, 99, empty, 9, false},
         {11, 0, empty, 9, false}, {23, 0, empty, 9, false},
     };
     for (const Case& c : cases)

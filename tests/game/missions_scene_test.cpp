@@ -61,7 +61,8 @@ TEST_F(MissionsTest, PopMissionNeedsItsColourAndCount) {
         const char* name;
         int kind, number;
         bool completes;
-    } cases[] = {{"seven yellow for eight", Y, 8, false}, {"seven yellow for seven", Y, 7, true},
+    } cases[] = {{"seven yellow for eight", Y, 8, false},
+                 {"seven yellow for seven", Y, 7, true},
                  {"seven yellow for a red mission", R, 3, false}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -109,7 +110,7 @@ TEST_F(MissionsTest, PraiseMissionsCountRunsOfBigPops) {
         for (int i = 0; i < k.pops; ++i) pop(0, 0);
         EXPECT_EQ(scene()->IsMissionComplete(2), k.completes);
         if (!k.completes) {
-            const int progress = k.kind == 15 ? scene()->greatPops
+            const int progress = k.kind == 15   ? scene()->greatPops
                                  : k.kind == 16 ? scene()->doubleStreaks
                                                 : scene()->tripleStreaks;
             EXPECT_EQ(shownNumber(scene()->missionProgressHolders[1], kMissionDigit), progress);
@@ -242,7 +243,8 @@ TEST_F(MissionsTest, BoardDumpCarriesTheMissionsAndTheRollingScore) {
     ASSERT_EQ(board["missions"].size(), 3u);
     EXPECT_EQ(board["missions"][0], (nlohmann::json{{"kind", -1}, {"number", 2}, {"complete", false}}));
     EXPECT_EQ(board["missions"][1], (nlohmann::json{{"kind", Y}, {"number", 8}, {"complete", true}}));
-    EXPECT_EQ(board["missions"][2], (nlohmann::json{{"kind", 16}, {"number", 2}, {"complete", false}, {"progress", 0}}));
+    EXPECT_EQ(board["missions"][2],
+              (nlohmann::json{{"kind", 16}, {"number", 2}, {"complete", false}, {"progress", 0}}));
     EXPECT_EQ(board["rolling"]["active"], true);
     EXPECT_EQ(board["rolling"]["final"], 320);
     EXPECT_LT(board["rolling"]["shown"].get<int>(), 320);

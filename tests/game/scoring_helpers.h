@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/sprite.h"
@@ -44,18 +44,20 @@ inline int shownNumber(const engine::Node* holder, float cellWidth, float firstX
     for (const engine::Node* n : holder->getChildren())
         if (auto* s = dynamic_cast<const engine::Sprite*>(n)) digits.push_back(s);
     if (digits.empty()) return -1;
-    std::sort(digits.begin(), digits.end(),
-              [](const engine::Sprite* a, const engine::Sprite* b) { return a->getPositionX() < b->getPositionX(); });
+    std::sort(digits.begin(), digits.end(), [](const engine::Sprite* a, const engine::Sprite* b) {
+        return a->getPositionX() < b->getPositionX();
+    });
     int value = 0;
-    for (const engine::Sprite* s : digits) value = value * 10 + int((s->getTextureRect().origin.x - firstX) / cellWidth + 0.5f);
+    for (const engine::Sprite* s : digits)
+        value = value * 10 + int((s->getTextureRect().origin.x - firstX) / cellWidth + 0.5f);
     return value;
 }
 
 /// Glyph widths of the displays read by the tests.
-constexpr float kBonusDigit = 36;     // "image/numbonus.png"
-constexpr float kItemDigit = 18;      // "image/fizzwing_num.png"
-constexpr float kMissionDigit = 16;   // "image/mission_text.png"
-constexpr float kPopupDigit = 66;     // "image/num_combo_new.png"
+constexpr float kBonusDigit = 36;    // "image/numbonus.png"
+constexpr float kItemDigit = 18;     // "image/fizzwing_num.png"
+constexpr float kMissionDigit = 16;  // "image/mission_text.png"
+constexpr float kPopupDigit = 66;    // "image/num_combo_new.png"
 
 /// Every ad call since the log was last taken that names a banner placement.
 inline std::vector<std::string> bannerCalls(engine::CallLog& log) {
@@ -66,7 +68,7 @@ inline std::vector<std::string> bannerCalls(engine::CallLog& log) {
 }
 
 class SceneTest : public gameplay_test::GameplayTest {
-protected:
+  protected:
     static constexpr int kNoRule = 6;  // a mission kind that never completes
 
     void SetUp() override { setMissions(kNoRule, 0, kNoRule, 0); }

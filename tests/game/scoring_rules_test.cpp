@@ -88,7 +88,8 @@ TEST(BonusRoll, CountsDownToBelowZeroThenFinishesOnce) {
     std::vector<int> drawn;
     int finished = 0, frames = 0;
     while (roll.active && frames < 1000) {
-        scoring::tickBonusRoll(roll, kFrame, [&](int v) { drawn.push_back(v); }, [&] { ++finished; });
+        scoring::tickBonusRoll(
+            roll, kFrame, [&](int v) { drawn.push_back(v); }, [&] { ++finished; });
         ++frames;
     }
     EXPECT_EQ(finished, 1);
@@ -107,8 +108,8 @@ TEST(BoomPopup, XRangeGrowsWithTheGroup) {
     struct Case {
         int n, x, expected;
     } cases[] = {
-        {2, 16, 40},   {2, 300, 280},  {2, 150, 150}, {3, 16, 55},  {12, 300, 265},
-        {13, 16, 70},  {42, 300, 250}, {43, 16, 75},  {109, 300, 245},
+        {2, 16, 40},  {2, 300, 280},  {2, 150, 150}, {3, 16, 55},     {12, 300, 265},
+        {13, 16, 70}, {42, 300, 250}, {43, 16, 75},  {109, 300, 245},
     };
     for (const Case& c : cases) EXPECT_EQ(scoring::clampBoomX(c.n, c.x), c.expected) << c.n << " at " << c.x;
     // The popup is drawn at twice its board x: a pair at the left edge stands at 80 points or more.
@@ -129,7 +130,8 @@ TEST(Praise, TextAndScaleBySize) {
     struct Case {
         int n, text;
         float scale;
-    } cases[] = {{6, -1, 0}, {7, 0, 3}, {9, 0, 3}, {10, 1, 3}, {14, 1, 3}, {15, 2, 2}, {18, 2, 2}, {19, 3, 2}, {80, 3, 2}};
+    } cases[] = {{6, -1, 0}, {7, 0, 3},  {9, 0, 3},  {10, 1, 3}, {14, 1, 3},
+                 {15, 2, 2}, {18, 2, 2}, {19, 3, 2}, {80, 3, 2}};
     for (const Case& c : cases) {
         EXPECT_EQ(scoring::praiseTextFor(c.n), c.text) << c.n;
         if (c.text >= 0) {

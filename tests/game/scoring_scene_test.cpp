@@ -49,7 +49,8 @@ TEST_F(ScoringTest, RollOfThirtyTicksBy22EveryFrame) {
     std::vector<int> drawn;
     for (int i = 0; i < 300 && scene()->scoreRoll.active; ++i) {
         h.frames(1);
-        if (drawn.empty() || drawn.back() != scene()->scoreDisplayed) drawn.push_back(scene()->scoreDisplayed);
+        if (drawn.empty() || drawn.back() != scene()->scoreDisplayed)
+            drawn.push_back(scene()->scoreDisplayed);
     }
     ASSERT_GE(drawn.size(), 3u);
     EXPECT_EQ(drawn[1] - drawn[0], 22);
@@ -83,19 +84,23 @@ TEST_F(ScoringTest, GroupPopupStaysInsideItsRangeAndShowsTheGroupScore) {
         int value;
     } cases[] = {
         {"pair at the left edge", columns({{Y, 2}, {R, 1}, {B, 1}}), 0, 0, 80, 20},
-        {"pair at the right edge", [] {
+        {"pair at the right edge",
+         [] {
              devhooks::Grid g = emptyGrid();
              for (int c = 0; c < 9; ++c) g[0][size_t(c)] = c % 2 ? R : B;
              g[0][9] = g[1][9] = Y;
              return g;
-         }(), 0, 9, 560, 20},
-        {"thirteen in the middle", [] {
+         }(),
+         0, 9, 560, 20},
+        {"thirteen in the middle",
+         [] {
              devhooks::Grid g = emptyGrid();
              for (int r = 0; r < 11; ++r) g[size_t(r)][4] = Y;
              g[0][5] = g[1][5] = Y;
              g[0][6] = R;
              return g;
-         }(), 0, 4, 2 * 144, 845},
+         }(),
+         0, 4, 2 * 144, 845},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

@@ -15,7 +15,9 @@ ColourGrid filled(int colour) {
     for (auto& row : g) row.fill(colour);
     return g;
 }
-int same(int c) { return c; }
+int same(int c) {
+    return c;
+}
 
 TEST(SkillLevels, SmallestFiringGroupByLevel) {
     const int smallest[7] = {0, 15, 14, 13, 12, 11, 10};
@@ -59,7 +61,8 @@ TEST(RedBomb, VictimsAreNonRedNeighboursOnceEachInVisitOrder) {
     // Around (1,4): left (1,3), right is red, lower left (0,3), below (0,4), above (2,4), upper left
     // (2,3), lower right (0,5), upper right (2,5). Around (1,5): right (1,6), lower right (0,6); the
     // upper right is red; the rest are listed already.
-    std::vector<skills::Cell> expected = {{1, 3}, {0, 3}, {0, 4}, {2, 4}, {2, 3}, {0, 5}, {2, 5}, {1, 6}, {0, 6}};
+    std::vector<skills::Cell> expected = {{1, 3}, {0, 3}, {0, 4}, {2, 4}, {2, 3},
+                                          {0, 5}, {2, 5}, {1, 6}, {0, 6}};
     EXPECT_EQ(victims, expected);
 }
 

@@ -28,7 +28,7 @@ int countColour(const devhooks::Grid& g, int colour) {
 }  // namespace
 
 class SkillsTest : public SceneTest {
-protected:
+  protected:
     void setLevel(int colour, int level) { h.config().setAttributeLevelOf(colour, level); }
 };
 
@@ -104,7 +104,8 @@ TEST_F(SkillsTest, RedBombTakesItsNeighboursAndScoresThemAsOneGroupOfAtMostSixte
         devhooks::Grid grid;
         int group, victims, score, popup;
     } cases[] = {
-        {"12 red with 9 around", 4, [] {
+        {"12 red with 9 around", 4,
+         [] {
              // Red in rows 0-1, columns 0-5; around it column 6 of rows 0-1 and row 2 of columns 0-6.
              devhooks::Grid g = emptyGrid();
              for (int r = 0; r < 2; ++r)
@@ -113,15 +114,18 @@ TEST_F(SkillsTest, RedBombTakesItsNeighboursAndScoresThemAsOneGroupOfAtMostSixte
              for (int c = 0; c < 7; ++c) g[2][size_t(c)] = c % 2 ? G : B;
              g[0][8] = g[0][9] = Y;  // keeps the round going
              return g;
-         }(), 12, 9, 720 + 405, 500},
-        {"10 red with 20 around", 6, [] {
+         }(),
+         12, 9, 720 + 405, 500},
+        {"10 red with 20 around", 6,
+         [] {
              devhooks::Grid g = emptyGrid();
              for (int r = 0; r < 7; ++r)
                  for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = (r + c) % 2 ? G : B;
              for (int c = 0; c < 10; ++c) g[5][size_t(c)] = R;
              g[7][0] = g[8][0] = Y;
              return g;
-         }(), 10, 20, 500 + 1280, 320},
+         }(),
+         10, 20, 500 + 1280, 320},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
