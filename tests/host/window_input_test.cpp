@@ -1,5 +1,7 @@
-// A real window on a virtual X server, clicked with xdotool: a mouse click in window pixels must reach
-// the game as a tap at the matching design point.
+// A real window on a virtual X server, driven with xdotool: a mouse click in window pixels must reach
+// the game as a tap at the matching design point, and a resized window keeps the design area whole.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -52,7 +54,7 @@ class VirtualDisplay {
 
 }  // namespace
 
-TEST(WindowInput, AClickOnTheSettingsButtonIsATapThere) {
+TEST(WindowInput, AClickIsATapAtItsDesignPointAndAWiderWindowGetsBars) {
     if (!installed("/usr/bin/Xvfb") || !installed("/usr/bin/xdotool"))
         GTEST_SKIP() << "needs Xvfb and xdotool";
     TempDir dir;
@@ -83,10 +85,33 @@ TEST(WindowInput, AClickOnTheSettingsButtonIsATapThere) {
     ASSERT_EQ(x.status, 0) << x.err;
     // The click is read while the session waits for its next line, and dispatched by the next frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    game.send("frames 10\ndump\nquit\n");
+    game.send("frames 10\ndump\n");
     ASSERT_TRUE(game.readLine(line, 30000));
     json d = json::parse(line);
     EXPECT_EQ(d["audio"]["effects"], json::array({"sounds/mainclick2.mp3"}));
     EXPECT_EQ(d["stack"].size(), 2u) << d["stack"];
+
+    // Widened, the window shows the design area whole in the middle with bars at the sides.
+    ASSERT_EQ(hosttest::run("/usr/bin/xdotool",
+                            {"search", "--name", "Lakeshine", "windowsize", "%1", "480", "568"}, click)
+                  .status,
+              0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game.send("frames 5\nscreenshot " + (dir / "wide.png") + "\ndump\nquit\n");
+    ASSERT_TRUE(game.readLine(line, 30000));
     EXPECT_EQ(game.wait(20000), 0);
+    SDL_Surface* shot = IMG_Load((dir / "wide.png").c_str());
+    ASSERT_NE(shot, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(shot);
+    EXPECT_EQ(rgba->w, 480);
+    EXPECT_EQ(rgba->h, 568);
+    auto brightness = [&](int x, int y) {
+        auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        return p[0] + p[1] + p[2];
+    };
+    EXPECT_EQ(brightness(30, 284), 0) << "left bar";
+    EXPECT_EQ(brightness(450, 284), 0) << "right bar";
+    EXPECT_GT(brightness(240, 100), 0) << "the scene in the middle";
+    SDL_FreeSurface(rgba);
 }
