@@ -137,3 +137,56 @@ TEST_F(LevelTest, ContinuingASavedRunStartsAtItsRound) {
     EXPECT_EQ(h.config().xmlContinueCount, 6);
     h.frames(2);
 }
+
+namespace {
+
+struct Outcome {
+    devhooks::Grid endBoard{}, nextBoard{};
+    int score = 0, pops = 0;
+};
+
+/// Opens level 1-1 on a fresh harness with `seed` and pops the largest group until round 1 ends.
+Outcome playSeeded(uint32_t seed) {
+    GameHarness::Options options;
+    options.seed = seed;
+    GameHarness h(options);
+    Outcome out;
+    if (!devhooks::openLevel(1, 1)) return out;
+    FizzwingScene* s = FizzwingScene::instance();
+    auto colours = [&] {
+        devhooks::Grid g{};
+        for (int r = 0; r < 11; ++r)
+            for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = s->grid[r][c] ? s->grid[r][c]->colour : -1;
+        return g;
+    };
+    h.seconds(7);
+    while (!s->roundEnding && out.pops < 200) {
+        auto [r, c] = largestGroup(colours());
+        if (r < 0) break;
+        const engine::Vec2 p = cellCentre(r, c);
+        h.tap(p.x, p.y);
+        h.tap(p.x, p.y);
+        h.seconds(2.5);
+        ++out.pops;
+    }
+    out.endBoard = colours();
+    out.score = h.config().curTotalScore;
+    h.seconds(14);
+    // A failed round hands over to the summary: then there is no next board.
+    s = FizzwingScene::instance();
+    if (s) out.nextBoard = colours();
+    return out;
+}
+
+}  // namespace
+
+TEST(LevelDeterminism, ASeedReplaysTheSameBoardsAndScore) {
+    const Outcome a = playSeeded(7), b = playSeeded(7), other = playSeeded(8);
+    EXPECT_GT(a.pops, 5);
+    EXPECT_GE(a.score, 1000) << "round 2 follows";
+    EXPECT_EQ(a.pops, b.pops);
+    EXPECT_EQ(a.score, b.score);
+    EXPECT_EQ(a.endBoard, b.endBoard);
+    EXPECT_EQ(a.nextBoard, b.nextBoard);
+    EXPECT_NE(a.nextBoard, other.nextBoard) << "another seed, another board";
+}
