@@ -36,6 +36,8 @@ void installSignalHandlers() {
     sa.sa_flags = 0;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    // A driving program that stops reading ends the session through a failed write, not a signal.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 // Lines of standard input as they arrive, without blocking the frame loop of a window.
@@ -440,7 +442,8 @@ void Session::printDump(bool withSprites) {
         dumpState(src, withSprites).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);  // another program may be waiting for this line to decide its next command
+    // Another program may be waiting for this line to decide its next command.
+    if (std::fflush(stdout) != 0) quit_ = true;  // nobody reads any more
 }
 
 int Session::execute(const Command& c, int lineNo) {
