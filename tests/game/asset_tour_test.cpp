@@ -45,7 +45,6 @@ struct CellUse {
     bool rotated = false;
     auto key() const { return std::tie(path, x, y, w, h, rotated); }
     bool operator<(const CellUse& o) const { return key() < o.key(); }
-    bool operator==(const CellUse& o) const { return key() == o.key(); }
     float spanW() const { return rotated ? h : w; }
     float spanH() const { return rotated ? w : h; }
     std::string text() const {
@@ -102,12 +101,13 @@ class Tour {
         const engine::Vec2 p = harness::worldPosition(node);
         tap(p.x, p.y);
     }
-    /// The menu item of `root` drawn with `cell` of `image`, tapped; false when there is none.
-    bool tapButton(engine::Node* root, const char* image, engine::Rect cell) {
+    /// The menu item of `root` drawn with `cell` of `image`, tapped (a note when there is none).
+    void tapButton(engine::Node* root, const char* image, engine::Rect cell, const std::string& what) {
         std::vector<engine::Node*> found = harness::buttonsOf(root, image, cell);
-        if (found.empty()) return false;
-        tapNode(found.front());
-        return true;
+        if (found.empty())
+            log.problems.push_back("no button: " + what);
+        else
+            tapNode(found.front());
     }
     /// Runs until pred holds, at most `limit` seconds; false (and a note) when it never did.
     template <class Pred>
@@ -220,14 +220,14 @@ bool attributes(Tour& t, GameHarness& h) {
     t.tapNode(a->activateMenus[AttributeScene::RedRow]);
     t.seconds(0.6);  // panels pop in: their buttons are in place once they stand still
     if (!a->upgradePanel->isVisible()) t.log.problems.push_back("red's activation panel did not open");
-    t.tapButton(a->upgradePanel, "image/attribute1.png", {530, 186, 196, 100});  // cancel
+    t.tapButton(a->upgradePanel, "image/attribute1.png", {530, 186, 196, 100}, "cancel");
     t.tapNode(a->levelUpMenus[AttributeScene::WhiteRow]);
     t.seconds(0.6);
-    t.tapButton(a->upgradePanel, "image/attribute1.png", {334, 186, 196, 100});  // OK, 300 gold is short
+    t.tapButton(a->upgradePanel, "image/attribute1.png", {334, 186, 196, 100}, "OK");  // 300 gold is short
     if (!a->noGoldPanel->isVisible()) t.log.problems.push_back("the short-gold panel did not open");
     t.seconds(0.6);
-    t.tapButton(a->noGoldPanel, "image/attribute3.png", {170, 376, 170, 80});  // close
-    t.tapButton(a->upgradePanel, "image/attribute1.png", {530, 186, 196, 100});
+    t.tapButton(a->noGoldPanel, "image/attribute3.png", {170, 376, 170, 80}, "close short gold");
+    t.tapButton(a->upgradePanel, "image/attribute1.png", {530, 186, 196, 100}, "cancel");
     t.tap(590, 982);  // back
     return t.reach<SelectMapScene>(2, "the map selection after the attributes");
 }
@@ -281,19 +281,20 @@ bool firstMoves(Tour& t, GameHarness& h) {
     t.seconds(0.3);
     if (!s.itemPanelOpen) t.log.problems.push_back("the item panel did not open");
     t.tapNode(s.colourButtons[4]);  // red
+    const int items = h.config().fizzwingCount;
     for (DuckNode* d : s.ducks)
         if (d->colour != 1 && d->idleSprite) {
             t.tapNode(d->idleSprite);
-            t.log.recoloured = h.config().fizzwingCount == 9;
+            t.log.recoloured = d->colour == 1 && h.config().fizzwingCount == items - 1;
             break;
         }
     if (!t.until([&] { return boardReady(&s); }, 20, "the board after the recolour")) return false;
 
     t.tapNode(s.homeButtons[0]);
-    t.tapButton(s.homeMenu, "image/home.png", {0, 0, 294, 80});  // leave: the pop-up
+    t.tapButton(s.homeMenu, "image/home.png", {0, 0, 294, 80}, "leave");  // the pop-up
     t.seconds(0.3);
-    t.tapButton(s.homePopup, "image/home1.png", {392, 376, 196, 100});  // stay
-    t.tapButton(s.homeMenu, "image/home.png", {0, 320, 92, 92});        // close
+    t.tapButton(s.homePopup, "image/home1.png", {392, 376, 196, 100}, "stay");
+    t.tapButton(s.homeMenu, "image/home.png", {0, 320, 92, 92}, "close the home menu");
     if (s.homeMenu->isVisible()) t.log.problems.push_back("the home menu did not close");
     if (!devhooks::setNextBoard(skillBoard())) t.log.problems.push_back("the second board was not taken");
     return true;
@@ -325,6 +326,42 @@ bool summaryToLevels(Tour& t) {
     t.seconds(6.0);  // experience counted, the bar moved, the level-up panel popped in
     t.tap(320, 324);
     return t.reach<SelectLevelScene>(2, "the level selection after the summary");
+}
+
+// ---- the inventory, by path ----
+
+const assetinv::Image* inventoryImage(const std::string& path) {
+    for (const assetinv::Image& im : assetinv::images())
+        if (im.path == path) return &im;
+    return nullptr;
+}
+
+// True when the inventory holds this rectangle of the picture only as a cell on its side.
+bool storedTurned(const CellUse& c) {
+    const assetinv::Image* im = inventoryImage(c.path);
+    if (!im) return false;
+    bool turned = false;
+    for (const assetinv::Cell& k : im->cells)
+        if (float(k.x) == c.x && float(k.y) == c.y && float(k.w) == c.w && float(k.h) == c.h) {
+            if (!k.rotated) return false;
+            turned = true;
+        }
+    return turned;
+}
+
+// A cell is the inventory's when it lies within one cell the generator drew for it: most are cut
+// exactly as drawn, a few are windows that slide over a longer drawing (the experience panel's still
+// bar shows a 270-pixel part of a 540-pixel bar). A cell across two drawings (a digit cut half a glyph
+// off) is not.
+bool inInventory(const CellUse& c) {
+    const assetinv::Image* im = inventoryImage(c.path);
+    if (!im) return false;
+    for (const assetinv::Cell& k : im->cells)
+        if (k.rotated == c.rotated && c.x >= float(k.x) && c.y >= float(k.y) &&
+            c.x + c.w <= float(k.x + k.w) && c.y + c.h <= float(k.y + k.h))
+            return true;
+    // A whole picture cut as one cell of its full size.
+    return !c.rotated && c.x == 0 && c.y == 0 && c.w == float(im->w) && c.h == float(im->h);
 }
 
 TourLog runTour() {
@@ -360,7 +397,7 @@ TourLog runTour() {
         CellUse turned = upright;
         turned.rotated = true;
         if (t.log.cells.count(upright) || t.log.cells.count(turned)) continue;
-        t.log.cells.insert(upright);
+        t.log.cells.insert(storedTurned(upright) ? turned : upright);
     }
     for (const CellUse& c : t.log.cells) t.log.images.insert(c.path);
     return t.log;
@@ -369,29 +406,6 @@ TourLog runTour() {
 const TourLog& tour() {
     static const TourLog log = runTour();
     return log;
-}
-
-// ---- the inventory, by path ----
-
-const assetinv::Image* inventoryImage(const std::string& path) {
-    for (const assetinv::Image& im : assetinv::images())
-        if (im.path == path) return &im;
-    return nullptr;
-}
-
-// A cell is the inventory's when it lies within one cell the generator drew for it: most are cut
-// exactly as drawn, a few are windows that slide over a longer drawing (the experience panel's still
-// bar shows a 270-pixel part of a 540-pixel bar). A cell across two drawings (a digit cut half a glyph
-// off) is not.
-bool inInventory(const CellUse& c) {
-    const assetinv::Image* im = inventoryImage(c.path);
-    if (!im) return false;
-    for (const assetinv::Cell& k : im->cells)
-        if (k.rotated == c.rotated && c.x >= float(k.x) && c.y >= float(k.y) &&
-            c.x + c.w <= float(k.x + k.w) && c.y + c.h <= float(k.y + k.h))
-            return true;
-    // A whole picture cut as one cell of its full size.
-    return !c.rotated && c.x == 0 && c.y == 0 && c.w == float(im->w) && c.h == float(im->h);
 }
 
 std::string joined(const std::vector<std::string>& items) {
