@@ -50,7 +50,7 @@ TEST(AutoplayPlayer, StepsThroughLockedLevelsBeforeTheTarget) {
 }
 
 TEST(AutoplayPlayer, SpendsGoldOnSkillsInTheAttributeScene) {
-    autoplay::HeadlessGame game({.store = {{"money", 2500}}, .seed = 5});
+    autoplay::HeadlessGame game({.store = {{"is_existed", 1}, {"money", 2500}}, .seed = 5});
     ASSERT_TRUE(game.launch());
     autoplay::PlayerOptions o;
     o.from = o.to = {1, 1};
@@ -59,8 +59,9 @@ TEST(AutoplayPlayer, SpendsGoldOnSkillsInTheAttributeScene) {
     const GameConfig& cfg = GameConfig::getSingleton();
     int levels = 0;
     for (int colour = 0; colour < 5; ++colour) levels += cfg.attributeLevelOf(colour);
-    // 2500 buys two activations before the level; the level's gold may buy more after it.
-    EXPECT_GE(levels, 2);
-    EXPECT_LT(cfg.money, 1000 + 2000);
+    // 2500 buys two activations before the level (1000 each); the level pays less than 1000 more.
+    EXPECT_EQ(levels, 2);
+    EXPECT_EQ(cfg.money, game.store().values().at("money"));
+    EXPECT_LT(cfg.money, 1000 + 1000);
     EXPECT_TRUE(player.notes().empty()) << player.notes().front();
 }

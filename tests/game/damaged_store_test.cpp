@@ -5,7 +5,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cctype>
 #include <optional>
+#include <set>
 
 #include "engine/director/scene_manager.h"
 #include "headless.h"
@@ -40,9 +42,9 @@ std::map<std::string, int> damagedStore(const Hostile& h) {
     return store;
 }
 
-class DamagedStore : public testing::TestWithParam<Hostile> {};
+class HostileStore : public testing::TestWithParam<Hostile> {};
 
-TEST_P(DamagedStore, EveryScreenShowsAndALevelPlays) {
+TEST_P(HostileStore, EveryScreenShowsAndALevelPlays) {
     const Hostile& h = GetParam();
     autoplay::HeadlessGame game({.store = damagedStore(h), .seed = 11});
     ASSERT_TRUE(game.launch()) << h.name;
@@ -61,17 +63,23 @@ TEST_P(DamagedStore, EveryScreenShowsAndALevelPlays) {
     std::set<std::string> seen;
     for (size_t i = 0; i < stops.size(); ++i) {
         seen.insert(stops[i].name);
-        EXPECT_TRUE(stops[i].ok) << h.name << ": " << stops[i].name << " showed '" << stops[i].shown << "'";
+        // Passing level 20 of a map leads to the map selection instead.
+        const bool mapsAfterLevel20 = stops[i].name == "after-level" && stops[i].shown == "SelectMapScene";
+        EXPECT_TRUE(stops[i].ok || mapsAfterLevel20)
+            << h.name << ": " << stops[i].name << " showed '" << stops[i].shown << "'";
         EXPECT_GT(drawn[i].second, 0u) << h.name << ": " << stops[i].name << " drew nothing";
     }
     // The whole way through: every screen and the level's own stops.
     for (const char* name : {"title", "settings", "map", "attributes", "item-shop-from-map", "levels", "briefing",
-                             "round", "item-panel", "home-menu", "settings-from-level", "bonus", "summary-score",
-                             "summary-exp"})
+                             "round", "home-menu", "settings-from-level", "bonus", "summary-score", "summary-exp",
+                             "after-level"})
         EXPECT_TRUE(seen.count(name)) << h.name << ": never reached " << name;
+    // With no item left the item button opens the item shop instead of the panel.
+    EXPECT_TRUE(seen.count("item-panel") || seen.count("item-shop-from-level")) << h.name;
+    EXPECT_TRUE(error.empty()) << h.name << ": " << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, DamagedStore, testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(EveryKey, HostileStore, testing::ValuesIn(kCases), [](const auto& info) {
     std::string n;
     for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return n;

@@ -59,7 +59,8 @@ engine::Vec2 cellCentre(int row, int column) {
     return {2.f * (32.f * column + 16.f), 2.f * ((row + 0.5f) * 32.f + 55.f - offset)};
 }
 
-bool containsButton(engine::Node* node, engine::Vec2 p) {
+// Every shown, enabled button below node, as its box in design points.
+void collectButtons(engine::Node* node, std::vector<engine::Rect>& out) {
     for (engine::Node* child : node->getChildren()) {
         if (!child->isVisible()) continue;
         if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && item->isEnabled() && item->getParent()) {
@@ -69,17 +70,25 @@ bool containsButton(engine::Node* node, engine::Vec2 p) {
                 {r.origin.x + r.size.width, r.origin.y + r.size.height});
             const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
             const float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-            if (x1 - x0 > 1 && y1 - y0 > 1 && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1) return true;
+            if (x1 - x0 > 1 && y1 - y0 > 1) out.push_back(engine::Rect(x0, y0, x1 - x0, y1 - y0));
         }
-        if (containsButton(child, p)) return true;
+        collectButtons(child, out);
     }
-    return false;
+}
+
+std::vector<engine::Rect> buttonBoxes() {
+    std::vector<engine::Rect> out;
+    if (engine::Scene* scene = engine::SceneManager::instance().getRunningScene()) collectButtons(scene, out);
+    return out;
 }
 
 // Whether the running screen shows a button under the point.
 bool buttonAt(engine::Vec2 p) {
-    engine::Scene* scene = engine::SceneManager::instance().getRunningScene();
-    return scene && containsButton(scene, p);
+    for (const engine::Rect& r : buttonBoxes())
+        if (p.x >= r.origin.x && p.x <= r.origin.x + r.size.width && p.y >= r.origin.y &&
+            p.y <= r.origin.y + r.size.height)
+            return true;
+    return false;
 }
 
 Board boardOf(const nlohmann::json& grid) {
@@ -163,6 +172,13 @@ bool Player::frames(int n) {
     stats_.simulatedSeconds += n * kFrameSeconds;
     if (!d_.frames(n)) stopped_ = true;
     return !stopped_;
+}
+
+std::vector<std::pair<float, float>> shownButtons() {
+    std::vector<std::pair<float, float>> out;
+    for (const engine::Rect& r : buttonBoxes())
+        out.push_back({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+    return out;
 }
 
 bool buttonShownAt(float x, float y) {
@@ -431,6 +447,10 @@ bool Player::onSummary(const std::function<void(const LevelResult&)>& onLevel) {
     d_.levelDone();
     if (onLevel) onLevel(current_);
 
+    if (o_.maxLevels > 0 && stats_.levels >= o_.maxLevels) {
+        finished_ = true;
+        return true;
+    }
     if (current_.passed) {
         failuresInARow_ = 0;
     } else {

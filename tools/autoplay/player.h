@@ -39,6 +39,7 @@ struct PlayerOptions {
     int runs = 1;             // the range is played this many times
     int triesPerLevel = 3;    // failures in a row on one level before the player gives up
     bool buySkills = true;    // spend gold on colour skills in the attribute scene
+    int maxLevels = 0;        // stop after this many levels played, passed or not (0: no limit)
     SearchOptions search;
     /// Simulated seconds one level may take before the player calls the game stuck.
     double levelTimeLimit = 3600;
@@ -127,6 +128,8 @@ class Player {
 /// Whether the running screen shows an enabled button under a design point (every ancestor visible,
 /// the button not scaled away).
 bool buttonShownAt(float x, float y);
+/// The centres of every button the running screen shows (design points), in drawing-tree order.
+std::vector<std::pair<float, float>> shownButtons();
 /// A tap at a design point through the engine's touch path: began, one frame, ended, one frame.
 /// False once the driver stops.
 bool tapAt(Driver& driver, float x, float y);

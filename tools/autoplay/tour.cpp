@@ -58,9 +58,14 @@ std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourSt
     t.tap(320, 200, 1.0);  // start
     t.stop("map", "SelectMapScene");
     if (buttonShownAt(478, 412)) {
-        t.tap(478, 412);  // a locked map 2 shows the lock message
-        t.stop("map-locked", "SelectMapScene");
-        if (buttonShownAt(320, 456)) t.tap(320, 456);
+        t.tap(478, 412, 1.0);  // map 2: its levels when open, else the lock message
+        if (runningScreen() == "SelectLevelScene") {
+            t.stop("levels-map-2", "SelectLevelScene");
+            t.tap(320, 182, 1.0);
+        } else {
+            t.stop("map-locked", "SelectMapScene");
+            if (buttonShownAt(320, 456)) t.tap(320, 456);
+        }
     }
 
     t.tap(90, 84, 1.0);  // attributes
@@ -96,29 +101,36 @@ std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourSt
 
     t.tap(156, 396, 1.0);  // map 1
     t.stop("levels", "SelectLevelScene");
-    int level = 20;
-    while (level > 1 && !buttonShownAt(140.f + 120.f * ((level - 1) % 4), 830.f - 122.f * ((level - 1) / 4))) --level;
+    // The first level on offer: level 1, unless the store says otherwise.
+    int level = 1;
+    while (level < 20 && !buttonShownAt(140.f + 120.f * ((level - 1) % 4), 830.f - 122.f * ((level - 1) / 4))) ++level;
     t.tap(140.f + 120.f * ((level - 1) % 4), 830.f - 122.f * ((level - 1) / 4), 1.0);
     t.stop("briefing", "StateLevelScene");
     t.tap(320, 332, 4.0);  // start; the stage text and the ducks arriving
     t.stop("round", "FizzwingScene");
 
-    t.tap(578, 1088, 0.5);  // item button: the item panel
-    t.stop("item-panel", "FizzwingScene");
-    t.tap(570, 1106, 0.5);  // its close button
+    t.tap(578, 1088, 0.5);  // item button: the item panel, or the item shop when no item is left
+    if (runningScreen() == "FizzwingShopScene") {
+        t.stop("item-shop-from-level", "FizzwingShopScene");
+        t.tap(86, 218, 0.5);
+    } else {
+        t.stop("item-panel", "FizzwingScene");
+        t.tap(570, 1106, 0.5);  // its close button
+    }
     t.tap(62, 1088, 0.5);   // home button: the home menu
     t.stop("home-menu", "FizzwingScene");
-    t.tap(384, 482);  // settings over the level
+    // The home menu (768 x 1136 at (320, 568)) places its buttons from x = -64.
+    t.tap(320, 482);  // settings over the level
     t.stop("settings-from-level", "SystemSettingScene");
     t.tap(320, 214);
-    t.tap(618, 960);  // close the home menu
+    t.tap(554, 960);  // close the home menu
 
     if (!t.stopped_) {
         // The level to its summary and back, with the Player's own stops.
         PlayerOptions o;
         const GameConfig* cfg = GameConfig::getSingletonPtr();
         o.from = o.to = {cfg ? cfg->currBigLevel : 1, level};
-        o.triesPerLevel = 1;
+        o.maxLevels = 1;
         o.buySkills = false;
         const std::string screens[] = {"FizzwingScene", "SummaryScene"};
         o.onStop = [&](const std::string& name) {
