@@ -1,10 +1,14 @@
 // --autoplay: the game plays itself through the host's frame loop (headless, or paced in a window),
 // tapping as a player would, and prints one line per level played.
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include "player.h"
+#include "tour.h"
 #include "session.h"
 
 namespace host {
@@ -13,6 +17,7 @@ namespace {
 
 bool withRss = false;
 std::string searchShape;  // "DEPTHxWIDTH", "" for the player's default
+std::string tourDir;      // --tour: "" off, "-" without pictures
 
 class HostDriver : public autoplay::Driver {
   public:
@@ -24,6 +29,12 @@ class HostDriver : public autoplay::Driver {
     std::function<bool(int)> run_;
     std::function<void()> done_;
 };
+
+// Peak resident memory of the whole run, for the benchmarks.
+void printPeakMemory() {
+    rusage u{};
+    if (getrusage(RUSAGE_SELF, &u) == 0) std::fprintf(stderr, "lakeshine: peak resident memory %ld kB\n", u.ru_maxrss);
+}
 
 }  // namespace
 
@@ -39,10 +50,16 @@ void addAutoplayOptions(CLI::App& app, Options& o) {
     app.add_option("--search", searchShape,
                    "With --autoplay: pops looked ahead and groups tried at each (default 3x8; smaller is faster)")
         ->type_name("DEPTHxWIDTH");
+    app.add_option("--tour", tourDir,
+                   "Tap through every screen and play one level, saving a PNG of each stop into DIR ('-': "
+                   "none); headless unless --window is given")
+        ->type_name("DIR")
+        ->each([&o](const std::string&) { o.autoplay = true; });
     app.add_flag("--rss", withRss, "With --autoplay: add the resident memory after each level to its line");
 }
 
 int Session::runAutoplay() {
+    if (!tourDir.empty()) return runTour();
     autoplay::PlayerOptions po;
     std::string error;
     if (!autoplay::parseLevelRange(o_.autoplayLevels, po.from, po.to, error)) {
@@ -80,7 +97,44 @@ int Session::runAutoplay() {
                  s.levels, s.passed, s.simulatedSeconds, s.wallSeconds,
                  s.wallSeconds > 0 ? s.simulatedSeconds / s.wallSeconds : 0.0);
     if (status == 1) complain("autoplay: " + player.error());
+    printPeakMemory();
     return status == 130 ? 0 : status;  // a signal or a closed window: run() reports it
+}
+
+int Session::runTour() {
+    HostDriver driver([this](int n) { return runFrames(n); },
+                      [this] {
+                          calls_.clear();
+                          if (audio_) audio_->log().clearCalls();
+                      });
+    int failed = 0;
+    std::string error;
+    std::error_code ec;
+    if (tourDir != "-" && !std::filesystem::create_directories(tourDir, ec) && ec) {
+        complain("cannot create " + tourDir + ": " + ec.message());
+        return 2;
+    }
+    const auto stops = autoplay::tour(
+        driver,
+        [&](const autoplay::TourStop& s) {
+            std::string line = s.name + " " + (s.shown.empty() ? "-" : s.shown);
+            if (!s.ok) line += " (expected " + s.expected + ")";
+            if (tourDir != "-") {
+                std::string why;
+                const std::string path = tourDir + "/" + s.name + ".png";
+                if (!screenshot(path, why)) {
+                    complain("cannot save " + path + ": " + why);
+                    ++failed;
+                }
+            }
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        },
+        &error);
+    if (!error.empty()) complain("tour: " + error);
+    for (const auto& s : stops) failed += s.ok ? 0 : 1;
+    printPeakMemory();
+    return stopping() ? 0 : failed > 0 || !error.empty() ? 1 : 0;
 }
 
 }  // namespace host

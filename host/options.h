@@ -38,7 +38,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& out);
 /// used. Returns an exit status (2, with one line on standard error) when they cannot.
 std::optional<int> resolveOptions(Options& o);
 
-/// Adds --autoplay, --levels and --runs to the command line (autoplay_mode.cpp).
+/// Adds --autoplay and its options, and --tour, to the command line (autoplay_mode.cpp).
 void addAutoplayOptions(CLI::App& app, Options& o);
 
 /// Writes "lakeshine: <message>" as one line on standard error.

@@ -97,7 +97,9 @@ std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourSt
     t.stop("item-shop-from-map", "FizzwingShopScene");
     t.tap(522, 566);  // one item
     t.tap(86, 218, 1.0);
-    t.tap(396, 84);  // leaderboard: a plug-in call, no screen
+    t.tap(396, 84);  // leaderboard: the plug-in's own board over the map, where it has one
+    t.stop("leaderboard", "SelectMapScene");
+    t.tap(330, 1010);  // a tap on no button closes it
 
     t.tap(156, 396, 1.0);  // map 1
     t.stop("levels", "SelectLevelScene");
