@@ -349,17 +349,21 @@ bool storedTurned(const CellUse& c) {
     return turned;
 }
 
-// A cell is the inventory's when it lies within one cell the generator drew for it: most are cut
-// exactly as drawn, a few are windows that slide over a longer drawing (the experience panel's still
-// bar shows a 270-pixel part of a 540-pixel bar). A cell across two drawings (a digit cut half a glyph
-// off) is not.
+// A cell is the inventory's when the generator drew it: most are cut exactly as drawn, a few are
+// windows that slide along a longer drawing, across its whole height or width (the experience
+// panel's still bar shows a 270-pixel part of a 540-pixel bar). A cell across two drawings (a digit
+// cut half a glyph off) or a patch out of a larger picture is not.
 bool inInventory(const CellUse& c) {
     const assetinv::Image* im = inventoryImage(c.path);
     if (!im) return false;
-    for (const assetinv::Cell& k : im->cells)
-        if (k.rotated == c.rotated && c.x >= float(k.x) && c.y >= float(k.y) &&
-            c.x + c.w <= float(k.x + k.w) && c.y + c.h <= float(k.y + k.h))
-            return true;
+    for (const assetinv::Cell& k : im->cells) {
+        if (k.rotated != c.rotated) continue;
+        const bool inside = c.x >= float(k.x) && c.y >= float(k.y) && c.x + c.w <= float(k.x + k.w) &&
+                            c.y + c.h <= float(k.y + k.h);
+        const bool across =
+            (c.y == float(k.y) && c.h == float(k.h)) || (c.x == float(k.x) && c.w == float(k.w));
+        if (inside && across) return true;
+    }
     // A whole picture cut as one cell of its full size.
     return !c.rotated && c.x == 0 && c.y == 0 && c.w == float(im->w) && c.h == float(im->h);
 }
@@ -560,12 +564,14 @@ TEST(AssetTourChecks, NameEveryWrongRequest) {
     TourLog log;
     log.images = {"image/setting.png", "image/missing.png", "sounds/tap.mp3"};
     log.cells = {
-        {"image/setting.png", 0, 0, 8000, 10, false},    // wider than the picture
-        {"image/setting.png", -2, 0, 10, 10, false},     // left of it
-        {"image/setting.png", 0.5f, 0, 10, 10, false},   // between pixels
-        {"image/login2.png", 0, 0, 54, 640, false},      // stored on its side, asked for upright
-        {"image/number_big.png", 20, 0, 38, 46, false},  // half a digit off: across two glyphs
-        {"image/number_big.png", 38, 0, 38, 46, false},  // the digit 1, as drawn
+        {"image/setting.png", 0, 0, 8000, 10, false},      // wider than the picture
+        {"image/setting.png", -2, 0, 10, 10, false},       // left of it
+        {"image/setting.png", 0.5f, 0, 10, 10, false},     // between pixels
+        {"image/login2.png", 0, 0, 54, 640, false},        // stored on its side, asked for upright
+        {"image/number_big.png", 20, 0, 38, 46, false},    // half a digit off: across two glyphs
+        {"image/number_big.png", 38, 0, 38, 46, false},    // the digit 1, as drawn
+        {"image/summary1.png", 100, 838, 270, 38, false},  // a window on the still bar
+        {"image/summary1.png", 0, 0, 100, 100, false},     // a patch out of a panel
         {"image/missing.png", 0, 0, 4, 4, false},
     };
     log.particles = {"effect/missing.plist", "effect/red.plist"};
@@ -589,6 +595,8 @@ TEST(AssetTourChecks, NameEveryWrongRequest) {
     EXPECT_TRUE(lists(absent, "cell image/login2.png (0, 0, 54, 640)")) << joined(absent);
     EXPECT_TRUE(lists(absent, "cell image/number_big.png (20, 0, 38, 46)")) << joined(absent);
     EXPECT_FALSE(lists(absent, "cell image/number_big.png (38, 0, 38, 46)")) << joined(absent);
+    EXPECT_FALSE(lists(absent, "cell image/summary1.png (100, 838, 270, 38)")) << joined(absent);
+    EXPECT_TRUE(lists(absent, "cell image/summary1.png (0, 0, 100, 100)")) << joined(absent);
     EXPECT_TRUE(lists(absent, "particle file effect/missing.plist")) << joined(absent);
     EXPECT_TRUE(lists(absent, "sound sounds/missing.mp3")) << joined(absent);
     EXPECT_TRUE(lists(absent, "sounds/tap.mp3 played as music but made as an effect")) << joined(absent);
