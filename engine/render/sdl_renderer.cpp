@@ -92,6 +92,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
     out->window_ = window;
+    SDL_RendererInfo info;
+    out->software_ = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     out->life_ = std::make_shared<Life>();
     out->life_->renderer = r;
     return out;
@@ -109,6 +111,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height)
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
     out->surface_ = s;
+    out->software_ = true;
     out->life_ = std::make_shared<Life>();
     out->life_->renderer = r;
     return out;
@@ -202,6 +205,7 @@ void SdlRenderer::drawQuad(const Quad& q) {
     const float tw = float(q.texture->width()), th = float(q.texture->height());
     const Rect& c = q.texRect;
     const float cw = c.size.width, ch = c.size.height;
+    if (software_ && copyQuad(q, t)) return;
     // Corners in content space (y up) with the cell point each shows, measured from the cell's
     // upright top-left corner (v down).
     struct Corner {
@@ -228,6 +232,53 @@ void SdlRenderer::drawQuad(const Quad& q) {
     for (int i = 1; i + 1 < poly.count; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
 }
 
+bool SdlRenderer::copyQuad(const Quad& q, SDL_Texture* t) {
+    // On the software renderer, quads without skew (every sprite and particle: scale, rotation,
+    // translation) are drawn as one rotated, scaled copy. SDL's software triangle filler mis-samples
+    // large triangles and can read outside the texture at some output scales (a crash seen at a
+    // 1080 x 2340 frame); the copy path clips and samples correctly. GPU renderers keep the batched
+    // triangles.
+    const Affine& m = q.transform;
+    const float sx = std::hypot(m.a, m.b);
+    if (!(sx > 0.f)) return false;
+    const float det = m.a * m.d - m.b * m.c;
+    const float sy = det / sx;
+    const float skew = m.a * m.c + m.b * m.d;  // zero when the two axes stay perpendicular
+    if (std::fabs(skew) > 1e-4f * sx * std::fabs(sy) + 1e-6f || sy == 0.f) return false;
+    const Rect& c = q.texRect;
+    if (c.size.width <= 0 || c.size.height <= 0) return true;
+    // Design space is y up and the screen y down: a counter-clockwise turn in design space is a
+    // negative (counter-clockwise) angle for SDL.
+    double angle = -std::atan2(m.b, m.a) * 180.0 / M_PI;
+    const float W = q.size.width * sx * scale_, H = q.size.height * std::fabs(sy) * scale_;
+    const Vec2 centre = toPixels(m.apply({q.size.width / 2, q.size.height / 2}));
+    SDL_Rect src;
+    SDL_FRect dst;
+    if (q.rotated) {
+        // Stored turned 90 degrees clockwise: the stored block is ch wide and cw high; drawing it a
+        // quarter turn counter-clockwise shows the cell upright.
+        src = {int(c.origin.x), int(c.origin.y), int(c.size.height), int(c.size.width)};
+        dst = {centre.x - H / 2, centre.y - W / 2, H, W};
+        angle -= 90.0;
+    } else {
+        src = {int(c.origin.x), int(c.origin.y), int(c.size.width), int(c.size.height)};
+        dst = {centre.x - W / 2, centre.y - H / 2, W, H};
+    }
+    const SDL_RendererFlip flip =
+        sy < 0 ? (q.rotated ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
+    flushBatch();
+    batchTexture_ = nullptr;
+    SDL_SetTextureBlendMode(t, sdlBlend(q.blend));
+    SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(t, q.color.a);
+    if (angle == 0.0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, t, &src, &dst);
+    else
+        SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, flip);
+    ++batches_;
+    return true;
+}
+
 void SdlRenderer::flushBatch() {
     if (!batchTexture_ || indices_.empty()) {
         vertices_.clear();
@@ -235,6 +286,9 @@ void SdlRenderer::flushBatch() {
         return;
     }
     SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
+    // The copy path leaves its tint on the texture; vertices carry their own colour here.
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
     ++batches_;

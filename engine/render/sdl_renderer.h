@@ -89,6 +89,8 @@ class SdlRenderer : public Renderer {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     uint64_t uploads_ = 0, batches_ = 0, lastBatches_ = 0;
+    bool copyQuad(const Quad& q, SDL_Texture* t);
+    bool software_ = false;  // SDL's software renderer: skew-free quads go through the copy path
 };
 
 }  // namespace engine

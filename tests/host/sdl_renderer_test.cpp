@@ -175,6 +175,30 @@ TEST_F(SdlRendererTest, APictureWiderThanTheFrameIsDrawnWhole) {
                     << "at x " << x << ", row " << row << ", " << dy;
 }
 
+// At a 1080 x 2340 output the design area is scaled by 1.6875 with bars above and below; the same
+// wide background once crashed inside SDL's triangle filler there.
+TEST_F(SdlRendererTest, AWidePictureOnATallPhoneFrameIsDrawnWhole) {
+    auto r = SdlRenderer::createOffscreen(1080, 2340);
+    ASSERT_TRUE(r);
+    auto tex = stored4x2(192, 568);
+    Quad q;
+    q.texture = tex.get();
+    q.texRect = {0, 0, 768, 1136};
+    q.size = {768, 1136};
+    r->beginFrame();
+    r->drawQuad(q);
+    r->endFrame();
+    Shot s(*r, dir);
+    ASSERT_TRUE(s.ok);
+    const float scale = 1080.f / 640.f, top = (2340 - 1136 * scale) / 2;
+    for (int row = 0; row < 2; ++row)
+        for (float x : {96.f, 288.f, 480.f, 620.f})
+            EXPECT_TRUE(
+                near(s.at(int(x * scale), int(top + (284 + 568 * row) * scale)), kStored[row][int(x / 192)]))
+                << "at design x " << x << ", row " << row;
+    EXPECT_TRUE(near(s.at(540, int(top / 2)), {0, 0, 0})) << "the bar above stays black";
+}
+
 TEST_F(SdlRendererTest, ATransformedQuadFollowsItsAffineMap) {
     auto r = SdlRenderer::createOffscreen(320, 568);
     ASSERT_TRUE(r);
@@ -258,7 +282,8 @@ TEST_F(SdlRendererTest, ATextureIsUploadedOnceAndMayOutliveTheRenderer) {
             r->endFrame();
         }
         EXPECT_EQ(r->uploads(), 1u);
-        EXPECT_EQ(r->batchesLastFrame(), 1u) << "two quads of one texture go in one call";
+        // The offscreen renderer is SDL's software one: each skew-free quad is one copy.
+        EXPECT_EQ(r->batchesLastFrame(), 2u);
         EXPECT_TRUE(tex->pixels().empty()) << "the decoded pixels are dropped once uploaded";
         EXPECT_NE(tex->backendData(), nullptr);
     }
