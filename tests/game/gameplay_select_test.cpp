@@ -1,6 +1,7 @@
 // Selecting and popping on the real board: the group a tap selects, the pop order and timing of a
 // group, refused touches while the board is busy, compaction and closing of columns.
 #include <algorithm>
+#include <cstdio>
 
 #include "app/Inspect.h"
 #include "gameplay_fixture.h"
@@ -201,4 +202,24 @@ TEST_F(GameplayTest, InspectionShowsTheBoard) {
     EXPECT_EQ(b["active"], true);
     EXPECT_EQ(b["busy"], false);
     EXPECT_EQ(b["ending"], false);
+}
+
+TEST_F(GameplayTest, PopSoundsRiseWithTheOrderAndStopAtFifteen) {
+    open(gridOf({"..........", "..........", "..........", "..........", "..........", "..........",
+                 "..........", "..........", "RBRBRBRBRB", "YYYYYYYYYY", "YYYYYYYYYY"}));
+    tapCell(0, 0);
+    ASSERT_EQ(scene()->selectionCount, 20);
+    h.audio().clearCalls();
+    tapCell(0, 0);
+    h.seconds(2.5);
+    std::vector<std::string> pangs;
+    for (const auto& p : h.audio().effectPaths())
+        if (p.rfind("sounds/pang", 0) == 0) pangs.push_back(p);
+    ASSERT_EQ(pangs.size(), 20u);
+    for (int k = 0; k < 20; ++k) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "sounds/pang%02d.mp3", k < 14 ? k + 1 : 15);
+        EXPECT_EQ(pangs[size_t(k)], expected) << "duck " << k;
+    }
+    EXPECT_EQ(h.config().curTotalScore, 2000) << "5 x 20 x 20";
 }
