@@ -1,10 +1,11 @@
 // The assets the running game asks for, against the built files and the generator's inventory. A
-// scripted tour taps through every screen as a player would (title, settings, map selection,
-// attributes with their panels, both shops, level selection, briefing, a whole level with the item,
-// the home menu, round ends, bonus and mission bar, the summary with all its panels) while the engine's
-// asset recorder and a per-frame look at every sprite on the scene stack collect what was used. The
-// look at the sprites is what sees the cells of frame animations and sheets (cut through sprite
-// frames, which the recorder is not told about) and whether a cell is stored on its side.
+// scripted tour taps through every screen as a player would (title, settings, map selection and a
+// locked map's message, attributes with their panels, both shops, level selection, briefing, a whole
+// level with the item, the home menu with the settings and the shop over the board, skills, round
+// ends with bonus and mission bar, the summary with all its panels) while the engine's asset recorder
+// and a per-frame look at every sprite on the scene stack collect what was used. The look at the
+// sprites is what sees the cells of frame animations and sheets (cut through sprite frames, which the
+// recorder is not told about) and whether a cell is stored on its side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,7 +61,7 @@ struct TourLog {
     std::vector<std::string> problems;  // steps of the script that did not happen as planned
     std::set<std::string> images, particles, sounds, music;
     std::set<CellUse> cells;
-    bool popped = false, recoloured = false, homePopupShown = false, bonusShown = false,
+    bool lockShown = false, popped = false, recoloured = false, homePopupShown = false, bonusShown = false,
          missionBarShown = false, levelUpShown = false;
     int rounds = 0;
 };
@@ -232,8 +233,9 @@ bool attributes(Tour& t, GameHarness& h) {
     return t.reach<SelectMapScene>(2, "the map selection after the attributes");
 }
 
-// The item shop, a pack too dear, its short-gold panel to the coin shop, back through the item shop.
-bool shops(Tour& t) {
+// The item shop, a pack too dear, its short-gold panel to the coin shop, back through the item shop;
+// the lock message of a map not open yet.
+bool shops(Tour& t, GameHarness& h) {
     t.tap(244, 84);
     if (!t.reach<FizzwingShopScene>(1, "the item shop")) return false;
     t.tap(522, 566);  // one item for 500
@@ -244,7 +246,13 @@ bool shops(Tour& t) {
     t.tap(86, 180);  // close: back to the item shop
     if (!t.reach<FizzwingShopScene>(1, "the item shop after the coin shop")) return false;
     t.tap(86, 218);  // close
-    return t.reach<SelectMapScene>(1, "the map selection after the shops");
+    if (!t.reach<SelectMapScene>(1, "the map selection after the shops")) return false;
+    auto* map = h.runningAs<SelectMapScene>();
+    t.tap(478, 412);  // map 2, still locked: its message
+    t.log.lockShown = map->lockMessagePanel->isVisible();
+    t.seconds(0.3);
+    t.tap(320, 456);  // the message's button
+    return true;
 }
 
 autoplay::Board boardOf(const FizzwingScene& s) {
@@ -266,7 +274,7 @@ DuckNode* bestDuck(FizzwingScene& s) {
 }
 
 // First gameplay steps on the first board: a group selected and popped, the item used on a duck,
-// the home menu with its pop-up.
+// the home menu with its pop-up, the settings and the item shop over it.
 bool firstMoves(Tour& t, GameHarness& h) {
     if (!t.until([&] { return boardReady(FizzwingScene::instance()); }, 20, "the first board")) return false;
     FizzwingScene& s = *FizzwingScene::instance();
@@ -294,6 +302,13 @@ bool firstMoves(Tour& t, GameHarness& h) {
     t.tapButton(s.homeMenu, "image/home.png", {0, 0, 294, 80}, "leave");  // the pop-up
     t.seconds(0.3);
     t.tapButton(s.homePopup, "image/home1.png", {392, 376, 196, 100}, "stay");
+    // The settings and the item shop over the board, each back to the open menu.
+    t.tapButton(s.homeMenu, "image/home.png", {294, 160, 294, 80}, "settings over the board");
+    if (t.reach<SystemSettingScene>(1, "the settings over the board")) t.tap(320, 214);
+    if (!t.reach<FizzwingScene>(1, "the board after the settings")) return false;
+    t.tapButton(s.homeMenu, "image/home.png", {294, 0, 294, 80}, "item shop over the board");
+    if (t.reach<FizzwingShopScene>(1, "the item shop over the board")) t.tap(86, 218);
+    if (!t.reach<FizzwingScene>(1, "the board after the item shop")) return false;
     t.tapButton(s.homeMenu, "image/home.png", {0, 320, 92, 92}, "close the home menu");
     if (s.homeMenu->isVisible()) t.log.problems.push_back("the home menu did not close");
     if (!devhooks::setNextBoard(skillBoard())) t.log.problems.push_back("the second board was not taken");
@@ -372,7 +387,7 @@ TourLog runTour() {
     GameHarness h;
     prepare(h.config());
     Tour t(h);
-    bool ok = titleAndSettings(t) && attributes(t, h) && shops(t);
+    bool ok = titleAndSettings(t) && attributes(t, h) && shops(t, h);
     if (ok) {
         t.tap(156, 396);  // map 1
         ok = t.reach<SelectLevelScene>(2, "the level selection");
@@ -508,13 +523,20 @@ GameHarness::Options checkOnly() {
 TEST(AssetTour, VisitsEveryScreenAndEveryPartOfTheScript) {
     const TourLog& log = tour();
     EXPECT_TRUE(log.problems.empty()) << joined(log.problems);
-    const std::vector<std::string> expected = {"title",  "settings",  "title",     "maps",      "attributes",
-                                               "maps",   "item shop", "coin shop", "item shop", "maps",
-                                               "levels", "briefing",  "gameplay",  "summary",   "levels"};
+    // clang-format off
+    const std::vector<std::string> expected = {
+        "title", "settings", "title", "maps",
+        "attributes", "maps",
+        "item shop", "coin shop", "item shop", "maps",
+        "levels", "briefing",
+        "gameplay", "settings", "gameplay", "item shop", "gameplay",
+        "summary", "levels"};
+    // clang-format on
     std::vector<std::string> seen;
     for (const std::string& s : log.screens)
         if (s != "none" && s != "other") seen.push_back(s);
     EXPECT_EQ(seen, expected) << joined(log.screens);
+    EXPECT_TRUE(log.lockShown) << "no lock message on the locked map";
     EXPECT_TRUE(log.popped);
     EXPECT_TRUE(log.recoloured) << "the item recoloured no duck";
     EXPECT_TRUE(log.homePopupShown);
