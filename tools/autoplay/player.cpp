@@ -364,6 +364,7 @@ bool Player::onGameplay() {
                 noteRoundEnd(goals_, board);
                 if (o_.onStop && !bonusShown) {
                     bonusShown = true;
+                    o_.onStop("round-end");
                     frames(150);  // the ducks left blink and the first ones pop
                     o_.onStop("bonus");
                     continue;

@@ -44,7 +44,8 @@ struct PlayerOptions {
     /// Simulated seconds one level may take before the player calls the game stuck.
     double levelTimeLimit = 3600;
     /// Called at moments worth a picture, the frame loop paused: "round-selection" (a group selected),
-    /// "mission-bar" (a mission just completed), "bonus" (the round-end bonus), "summary-score",
+    /// "mission-bar" (a mission just completed), "round-end" (the first frame of the first round's
+    /// end), "bonus" (its bonus 2.5 s later), "summary-score",
     /// "summary-exp" (the two summary panels, before each Continue), "summary-levelup".
     std::function<void(const std::string&)> onStop;
 };

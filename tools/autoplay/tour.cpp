@@ -136,6 +136,7 @@ std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourSt
         o.buySkills = false;
         const std::string screens[] = {"FizzwingScene", "SummaryScene"};
         o.onStop = [&](const std::string& name) {
+            if (name == "round-end") return;  // the bonus stop follows
             t.stop(name, name.rfind("summary", 0) == 0 ? screens[1] : screens[0]);
         };
         Player player(driver, o);
