@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,10 @@ void FizzwingScene::ChangeMaxColorDucks(int colour, int n) {
     std::vector<DuckNode*> candidates;
     for (DuckNode* duck : ducks)
         if (!duck->selected && duck->colour != colour) candidates.push_back(duck);
+    // n comes from a stored attribute level: n + 1 must not overflow for a damaged one.
+    const int picks = n < 0 ? 0 : (n == std::numeric_limits<int>::max() ? n : n + 1);
     const std::vector<int> chosen =
-        skills::pickCandidates(int(candidates.size()), n + 1, [] { return engine::Random::next(); });
+        skills::pickCandidates(int(candidates.size()), picks, [] { return engine::Random::next(); });
     for (int i : chosen) candidates[size_t(i)]->ChangeDuck(colour, true);
 }
 

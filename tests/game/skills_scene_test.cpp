@@ -1,5 +1,7 @@
 // The colour skills on seeded boards: when they fire, yellow's and white's bonus and pictures, the red
 // bomb with its victims, blue's recolour, green's drop, and the most common colour.
+#include <limits>
+
 #include "engine/resources/texture_cache.h"
 #include "scoring_helpers.h"
 
@@ -254,4 +256,15 @@ TEST_F(SkillsTest, GreenDropsOneDuckOnEveryColumnThatIsNotFull) {
     EXPECT_EQ(after[7][1], colour);
     EXPECT_EQ(height(2), 11) << "a full column gets none";
     for (int c = 3; c < 10; ++c) EXPECT_EQ(height(c), 1) << "column " << c;
+}
+
+TEST_F(SkillsTest, RecolourCountFromADamagedLevelStaysInRange) {
+    // The count comes from a stored attribute level: the largest int recolours every other duck, a
+    // negative one none, and neither overflows.
+    open(gridOf({"..........", "..........", "..........", "..........", "..........", "..........",
+                 "..........", "..........", "..........", "GWGWGW....", "YBYBRR...."}));
+    scene()->ChangeMaxColorDucks(G, -5);
+    EXPECT_EQ(countColour(colours(), G), 3);
+    scene()->ChangeMaxColorDucks(G, std::numeric_limits<int>::max());
+    EXPECT_EQ(countColour(colours(), G), 12);
 }
