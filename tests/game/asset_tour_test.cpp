@@ -137,7 +137,10 @@ class Tour {
         const std::string name = screenName(h_.running());
         if (log.screens.empty() || log.screens.back() != name) log.screens.push_back(name);
         for (engine::Scene* scene : h_.stack()) walk(scene);
-        if (FizzwingScene* g = FizzwingScene::instance()) {
+        // A gameplay scene handing over to the summary has removed its children already: the
+        // pointers to them are stale until the summary replaces it.
+        FizzwingScene* g = FizzwingScene::instance();
+        if (g && !g->getChildren().empty()) {
             if (g->roundEnding && g->roundBonus > 0) log.bonusShown = true;
             if (g->missionBar && g->missionBar->getPositionY() > 0) log.missionBarShown = true;
             if (g->homePopup && g->homePopup->isVisible()) log.homePopupShown = true;
@@ -267,10 +270,16 @@ bool boardReady(const FizzwingScene* s) {
     return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding;
 }
 
-// The best group's duck; null when the board has none.
-DuckNode* bestDuck(FizzwingScene& s) {
+// Taps the best group twice (select, pop) at its duck's place; false when the board has none. The
+// place is taken once: the duck may be gone after the first tap (a skill's bomb or drop).
+bool popBest(Tour& t, FizzwingScene& s) {
     const autoplay::Choice c = autoplay::bestPop(boardOf(s), autoplay::Goals{}, {.depth = 2, .width = 6});
-    return c.row < 0 ? nullptr : s.grid[c.row][c.column];
+    DuckNode* d = c.row < 0 ? nullptr : s.grid[c.row][c.column];
+    if (!d || !d->idleSprite) return false;
+    const engine::Vec2 at = harness::worldPosition(d->idleSprite);
+    t.tap(at.x, at.y);
+    t.tap(at.x, at.y);
+    return true;
 }
 
 // First gameplay steps on the first board: a group selected and popped, the item used on a duck,
@@ -278,23 +287,25 @@ DuckNode* bestDuck(FizzwingScene& s) {
 bool firstMoves(Tour& t, GameHarness& h) {
     if (!t.until([&] { return boardReady(FizzwingScene::instance()); }, 20, "the first board")) return false;
     FizzwingScene& s = *FizzwingScene::instance();
-    if (DuckNode* d = bestDuck(s)) {
-        t.tapNode(d->idleSprite);  // select
-        t.tapNode(d->idleSprite);  // pop
-        t.log.popped = true;
-    }
+    const size_t ducks = s.ducks.size();
+    popBest(t, s);
     if (!t.until([&] { return boardReady(&s); }, 20, "the board after the first pop")) return false;
+    t.log.popped = s.ducks.size() < ducks;
 
     t.tapNode(s.itemButton);
     t.seconds(0.3);
     if (!s.itemPanelOpen) t.log.problems.push_back("the item panel did not open");
     t.tapNode(s.colourButtons[4]);  // red
     const int items = h.config().fizzwingCount;
-    for (DuckNode* d : s.ducks)
-        if (d->colour != 1 && d->idleSprite) {
+    bool tapped = false;
+    for (int r = 0; r < FizzwingScene::kRows && !tapped; ++r)
+        for (int c = 0; c < FizzwingScene::kColumns && !tapped; ++c) {
+            DuckNode* d = s.grid[r][c];
+            if (!d || d->colour == 1 || !d->idleSprite) continue;
             t.tapNode(d->idleSprite);
-            t.log.recoloured = d->colour == 1 && h.config().fizzwingCount == items - 1;
-            break;
+            tapped = true;
+            t.log.recoloured =
+                s.grid[r][c] && s.grid[r][c]->colour == 1 && h.config().fizzwingCount == items - 1;
         }
     if (!t.until([&] { return boardReady(&s); }, 20, "the board after the recolour")) return false;
 
@@ -323,13 +334,7 @@ bool playToTheEnd(Tour& t, GameHarness& h) {
         if (!s) break;
         if (s->roundEnding && !wasEnding) ++t.log.rounds;
         wasEnding = s->roundEnding;
-        DuckNode* d = boardReady(s) ? bestDuck(*s) : nullptr;
-        if (!d || !d->idleSprite) {
-            t.frames(1);
-            continue;
-        }
-        t.tapNode(d->idleSprite);
-        t.tapNode(d->idleSprite);
+        if (!boardReady(s) || !popBest(t, *s)) t.frames(1);
     }
     return t.reach<SummaryScene>(2, "the summary");
 }
