@@ -3,9 +3,10 @@
 // locked map's message, attributes with their panels, both shops, level selection, briefing, a whole
 // level with the item, the home menu with the settings and the shop over the board, skills, round
 // ends with bonus and mission bar, the summary with all its panels) while the engine's asset recorder
-// and a per-frame look at every sprite on the scene stack collect what was used. The look at the
-// sprites is what sees the cells of frame animations and sheets (cut through sprite frames, which the
-// recorder is not told about) and whether a cell is stored on its side.
+// and a per-frame look at every sprite on the scene stack collect what was used. The recorder hears
+// every picture, cell, sprite frame, particle file and sound asked for; the look at the sprites adds
+// what it cannot tell: whether a cell is stored on its side, and cells set on a sprite directly from a
+// texture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
