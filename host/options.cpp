@@ -166,6 +166,8 @@ std::optional<int> resolveOptions(Options& o) {
         if (!exeDir.empty()) {
             candidates.push_back(fs::path(exeDir) / "assets");
             candidates.push_back(fs::path(exeDir) / ".." / "assets");
+            // An installed tree moved to another prefix (or a package built for /usr).
+            candidates.push_back(fs::path(exeDir) / ".." / "share" / "lakeshine" / "assets");
         }
         candidates.push_back(LAKESHINE_INSTALLED_ASSETS);
         for (const fs::path& c : candidates) {

@@ -12,3 +12,7 @@ endif()
 # The long soak (label "long", left out of the normal suite; scripts/test --long runs it).
 add_test(NAME long.autoplay_soak COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/long/soak.sh $<TARGET_FILE:lakeshine>)
 set_tests_properties(long.autoplay_soak PROPERTIES LABELS long TIMEOUT 3600)
+
+# The installed tree runs on its own.
+add_test(NAME install.installed_run COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_run.sh ${PROJECT_BINARY_DIR})
+set_tests_properties(install.installed_run PROPERTIES LABELS install TIMEOUT 300)
