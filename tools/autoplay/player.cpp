@@ -423,17 +423,22 @@ bool Player::onSummary(const std::function<void(const LevelResult&)>& onLevel) {
     // The score and gold count up first; Continue then shows the experience, Continue again leaves.
     const int roleBefore = cfg.roleLevel;
     for (int press = 0; press < 2; ++press) {
-        if (!frames(press == 0 ? 210 : 180)) return false;
-        for (int i = 0; i < 600 && !buttonAt(kSummaryContinue); ++i)
-            if (!frames(1)) return false;
-        if (o_.onStop) {
-            if (press == 1 && cfg.roleLevel != roleBefore) {
-                frames(60);  // the level-up panel pops in after the bar
-                o_.onStop("summary-levelup");
-            } else {
-                o_.onStop(press == 0 ? "summary-score" : "summary-exp");
+        if (press == 0) {
+            if (!frames(210)) return false;
+            if (o_.onStop) o_.onStop("summary-score");
+        } else {
+            // The experience counts 1 s after the first press and the bar moves at 2.2 s; a level-up
+            // panel replaces the experience panel at 3.5 s.
+            if (!frames(150)) return false;
+            if (o_.onStop) o_.onStop("summary-exp");
+            if (!frames(30)) return false;
+            if (cfg.roleLevel != roleBefore) {
+                if (!frames(90)) return false;
+                if (o_.onStop) o_.onStop("summary-levelup");
             }
         }
+        for (int i = 0; i < 600 && !buttonAt(kSummaryContinue); ++i)
+            if (!frames(1)) return false;
         tap(kSummaryContinue.x, kSummaryContinue.y);
     }
     if (!waitForChange(scene, 3)) return fail("the summary's Continue button went nowhere");

@@ -103,9 +103,13 @@ std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourSt
 
     t.tap(156, 396, 1.0);  // map 1
     t.stop("levels", "SelectLevelScene");
-    // The first level on offer: level 1, unless the store says otherwise.
-    int level = 1;
-    while (level < 20 && !buttonShownAt(140.f + 120.f * ((level - 1) % 4), 830.f - 122.f * ((level - 1) / 4))) ++level;
+    // The newest level on offer while it is one of the first five (short, and it pays rewards), else
+    // the first one on offer.
+    auto levelShown = [](int n) { return buttonShownAt(140.f + 120.f * ((n - 1) % 4), 830.f - 122.f * ((n - 1) / 4)); };
+    int level = 5;
+    while (level > 1 && !levelShown(level)) --level;
+    if (level == 5 && levelShown(6)) level = 1;
+    while (level < 20 && !levelShown(level)) ++level;
     t.tap(140.f + 120.f * ((level - 1) % 4), 830.f - 122.f * ((level - 1) / 4), 1.0);
     t.stop("briefing", "StateLevelScene");
     t.tap(320, 332, 4.0);  // start; the stage text and the ducks arriving
