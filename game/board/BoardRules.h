@@ -5,6 +5,7 @@
 // columns; `empty` is the value of a free cell (null for ducks, -1 for colours).
 #pragma once
 
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,12 @@ int roundTarget(int round);
 void fillGroupScores(int (&table)[111]);
 void fillBonusTable(int (&table)[11]);
 void fillRoundTargets(int (&table)[100]);
+
+/// a + b without overflow: stored scores are not trusted to leave room for more points.
+inline int addScore(int a, int b) {
+    const long long sum = (long long)a + b;
+    return sum > INT_MAX ? INT_MAX : (sum < INT_MIN ? INT_MIN : int(sum));
+}
 
 /// Smallest group that fires a colour's skill at attribute level L: 0 (never) for L < 1.
 int skillSmallestGroup(int level);

@@ -340,7 +340,7 @@ void DuckNode::secondTap() {
     const int oldTotal = cfg->curTotalScore;
     scene->removeSameColorStars(column, row, c);
     const int n = std::clamp(scene->popCount, 0, 110);
-    const int newTotal = scene->groupScores[n] + oldTotal;
+    const int newTotal = board::addScore(oldTotal, scene->groupScores[n]);
     scene->addCurScoreNumberByAnim(oldTotal, newTotal, n);
     cfg->setCurTotalScore(newTotal);
     scene->PreShowBoomNum(n, int(p.x), int(p.y));

@@ -72,8 +72,10 @@ void FizzwingScene::updateGame(float dt) {
         if (!falling && !popPending) {
             doNoneLine();
             for (DuckNode* duck : ducks) duck->lifted = false;
+            // Any count above the board's 110 ducks recolours them all; the bound keeps n + 1 defined.
             if (blueSkillColour >= 0)
-                ChangeMaxColorDucks(blueSkillColour, GameConfig::getSingleton().blueLevelCount + 7);
+                ChangeMaxColorDucks(blueSkillColour,
+                                    std::min(GameConfig::getSingleton().blueLevelCount, 110) + 7);
             settlePending = false;
         }
     }
@@ -111,8 +113,8 @@ void FizzwingScene::updateGame(float dt) {
             GameConfig& cfg = GameConfig::getSingleton();
             const int oldTotal = cfg.curTotalScore;
             const int victims = std::min(int(bombVictims.size()), 16);
-            const int newTotal =
-                groupScores[std::clamp(bombGroupCount, 0, 110)] + oldTotal + groupScores[victims];
+            const int newTotal = board::addScore(
+                oldTotal, groupScores[std::clamp(bombGroupCount, 0, 110)] + groupScores[victims]);
             if (newTotal != oldTotal) StartScoreRoll(oldTotal, newTotal, float(bombGroupCount) * 0.1f + 0.2f);
             cfg.setCurTotalScore(newTotal);
             popPending = true;
@@ -148,7 +150,7 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
 
     remainingCount = n;
     roundBonus = n < 10 ? bonusTable[n] : 0;
-    cfg.setCurTotalScore(cfg.curTotalScore + roundBonus);
+    cfg.setCurTotalScore(board::addScore(cfg.curTotalScore, roundBonus));
     if (roundBonus > 0 && topBar)
         topBar->runAction(engine::Sequence::create(
             {engine::DelayTime::create(4.0), engine::CallFunc::create([this] { PlaySummaryScoreAnim(); })}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 
 #include "board/BoardRules.h"
 
@@ -166,3 +167,10 @@ TEST(BoardRules, PairTest) {
 }
 
 }  // namespace
+
+TEST(BoardRules, ScoresSaturateInsteadOfOverflowing) {
+    EXPECT_EQ(board::addScore(100, 20), 120);
+    EXPECT_EQ(board::addScore(INT_MAX - 10, 2000), INT_MAX);
+    EXPECT_EQ(board::addScore(INT_MIN, -5), INT_MIN);
+    EXPECT_EQ(board::addScore(INT_MIN, 2000), INT_MIN + 2000);
+}
