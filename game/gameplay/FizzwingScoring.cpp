@@ -2,6 +2,7 @@
 // it, the group popup, the praise texts, the target-reached banner, the pop particle effects and the
 // end-of-round bonus.
 #include <algorithm>
+#include <limits>
 
 #include "FizzwingScene.h"
 #include "engine/actions/actions.h"
@@ -60,6 +61,14 @@ void FizzwingScene::addCurScoreNumberByAnim(int from, int to, int n) {
 
 void FizzwingScene::StartScoreRoll(int from, int to, float seconds) {
     scoring::startRoll(scoreRoll, from, to, seconds);
+    // Each tick adds a step after drawing, so a total within a step of the largest int would count past
+    // it: such a total (only a damaged store gets there) is shown at once.
+    if (scoreRoll.active && scoreRoll.final > std::numeric_limits<int>::max() - scoreRoll.step) {
+        scoreRoll.active = false;
+        scoreRoll.step = 1;
+        scoreRoll.timer = 0.f;
+        addCurScoreNumber(to);
+    }
 }
 
 void FizzwingScene::PreShowBoomNum(int n, int x, int y) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FizzwingScene.h"
+#include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "engine/actions/actions.h"
 #include "engine/core/animation.h"
@@ -121,9 +122,11 @@ engine::Action* FizzwingScene::ApplyPendingScoreSkill() {
         // starting past the first extra.
         int c = cfg.curTotalScore;
         const int e = groupScores[std::clamp(selectionCount, 0, 110)];
-        if (cfg.yellowLevelCount >= 4) c += e;
-        if (e != 0) StartScoreRoll(c, c + e, 0.7f);
-        cfg.setCurTotalScore(c + e);
+        if (cfg.yellowLevelCount >= 4) c = board::addScore(c, e);
+        const int total = board::addScore(c, e);
+        // Near the largest score the extras saturate: roll from the score before them then.
+        if (e != 0) StartScoreRoll(c < total ? c : cfg.curTotalScore, total, 0.7f);
+        cfg.setCurTotalScore(total);
         yellowSkillPending = false;
         return engine::CallFunc::create([this] { PlayYellowSkillEffect(); });
     }
@@ -134,8 +137,9 @@ engine::Action* FizzwingScene::ApplyPendingScoreSkill() {
         engine::audio().playEffect("sounds/whitebonus.mp3", false, 1.0f, 0.0f, 1.0f);
         whiteSkillPending = false;
         const int c = cfg.curTotalScore;
-        StartScoreRoll(c, c + b, 0.7f);
-        cfg.setCurTotalScore(c + b);
+        const int total = board::addScore(c, b);
+        StartScoreRoll(c, total, 0.7f);
+        cfg.setCurTotalScore(total);
         return engine::CallFunc::create([this] { PlayWhiteSkillEffect(); });
     }
     return nullptr;

@@ -268,3 +268,22 @@ TEST_F(SkillsTest, RecolourCountFromADamagedLevelStaysInRange) {
     scene()->ChangeMaxColorDucks(G, std::numeric_limits<int>::max());
     EXPECT_EQ(countColour(colours(), G), 12);
 }
+
+TEST_F(SkillsTest, SkillBonusesStopAtTheLargestScore) {
+    // A continued run can bring any stored score: the bonuses saturate instead of wrapping.
+    struct Case {
+        int colour, level;
+    } cases[] = {{Y, 4}, {W, 6}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("colour " + std::to_string(k.colour));
+        setLevel(k.colour, k.level);
+        open(block(k.colour, 15));
+        h.config().setCurTotalScore(std::numeric_limits<int>::max() - 2000);
+        tapCell(0, 0);
+        tapCell(0, 0);
+        runUntil([&] { return !scene()->yellowSkillPending && !scene()->whiteSkillPending; }, 200);
+        EXPECT_EQ(h.config().curTotalScore, std::numeric_limits<int>::max());
+        h.seconds(1.0);
+        EXPECT_EQ(scene()->scoreDisplayed, std::numeric_limits<int>::max());
+    }
+}
