@@ -12,6 +12,7 @@
 #include "board/WorldElement.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/random.h"
+#include "engine/core/ref.h"
 #include "engine/director/scene_manager.h"
 #include "engine/platform.h"
 #include "engine/render/null_renderer.h"
@@ -125,6 +126,30 @@ void UpdateGameFullBoardFall(benchmark::State& state) {
     }
 }
 BENCHMARK(UpdateGameFullBoardFall)->Unit(benchmark::kMicrosecond);
+
+void UpdateGameArrival(benchmark::State& state) {
+    Headless engine;
+    FizzwingScene* scene = settledScene([](int, int c) { return c % 5; });
+    // A new board every 150 frames: 110 fresh (awake) bodies slide to their columns, then fall at 12
+    // units a frame, the top row from about 3000 units.
+    auto newBoard = [&] {
+        scene->removeAllStars();
+        engine::AutoreleasePool::drain();
+        scene->worldElement->AddTarget(scene->world);
+    };
+    newBoard();
+    int frames = 0;
+    for (auto _ : state) {
+        scene->updateGame(kFrame);
+        if (++frames == 150) {
+            state.PauseTiming();
+            newBoard();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(UpdateGameArrival)->Unit(benchmark::kMicrosecond);
 
 engine::Touch touchOn(DuckNode* d) {
     engine::Touch t;
