@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "scenes/AttributeScene.h"
 
 #include "engine/director/scene_manager.h"
@@ -220,7 +221,7 @@ bool AttributeScene::init() {
     percentHolder = addSprite(this, kHolderImage, kHolderCell, {360, 928}, 12);
     addExpPercentText(bar.percent);
 
-    const int goldAddition = gc.goldAdditionAt(gc.roleLevel - 1);
+    const int goldAddition = gc.goldAdditionAt(std::max(gc.roleLevel, 1) - 1);
     scoreBonusHolder = addSprite(this, kHolderImage, kHolderCell, {466, 880}, 15);
     addScorePercentText(attribute::scoreBonusFor(goldAddition));
     goldBonusHolder = addSprite(this, kHolderImage, kHolderCell, {466, 848}, 16);

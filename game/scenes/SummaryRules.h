@@ -6,6 +6,7 @@
 // so that payouts match to the unit (1.05f x 500 is 525, 0.016 / 0.001f gives 15 steps, not 16).
 #pragma once
 
+#include <algorithm>
 #include <functional>
 
 namespace summary {
@@ -61,7 +62,8 @@ int mapsOpenAfter(int bigLevelPassCount, int map, int level, bool passed);
 
 /// Rounds cleared in the level: the rounds before the one that ended, plus that one when passed.
 inline int roundsCleared(int smallLevel, bool passed) {
-    return saturatingAdd(smallLevel - 1, passed ? 1 : 0);
+    // A damaged store's round below 1 counts as none cleared (and never wraps past the int range).
+    return saturatingAdd(std::max(smallLevel, 1) - 1, passed ? 1 : 0);
 }
 /// The record marker: more rounds cleared than ever reached before, and not a replay.
 inline bool showsRecord(int cleared, int highLevel, bool replay) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "scenes/SummaryScene.h"
 
 #include <vector>
@@ -280,7 +281,7 @@ void SummaryScene::drawLevelUpFigures() {
     GameConfig& gc = GameConfig::getSingleton();
     addPassLevelText(gc.roleLevel);
     // The bonus that the level just left behind brought: the entry one below the new role level.
-    int g = gc.goldAdditionAt(gc.roleLevel - 1);
+    int g = gc.goldAdditionAt(std::max(gc.roleLevel, 1) - 1);
     addSmallLevelText(summary::saturatingAdd(g, g));
     addGoldAdditionText(g);
 }
