@@ -53,9 +53,19 @@ int openMissions(const Goals& g) {
 struct Searcher {
     const SearchOptions& o;
 
-    // Worth of the missions that `after` completed beyond `before`.
+    // Worth of the missions that `after` completed beyond `before`, and of the steps it made towards
+    // an open mission that counts big pops or runs of them (a share of the mission per step).
     double missionGain(const Goals& before, const Goals& after) const {
-        return double(openMissions(before) - openMissions(after)) * o.missionWorth;
+        double v = double(openMissions(before) - openMissions(after)) * o.missionWorth;
+        for (int i = 0; i < 2; ++i) {
+            if (before.complete[i] || after.complete[i]) continue;
+            const int steps = before.kind[i] == 15   ? after.greatPops - before.greatPops
+                              : before.kind[i] == 16 ? after.doubleStreaks - before.doubleStreaks
+                              : before.kind[i] == 17 ? after.tripleStreaks - before.tripleStreaks
+                                                     : 0;
+            if (steps > 0) v += double(steps) * o.missionWorth / std::max(1, before.number[i]) / 2;
+        }
+        return v;
     }
 
     // The end of the round: the bonus, the round-end missions, and a heavy penalty when the round's
@@ -76,11 +86,14 @@ struct Searcher {
         return v;
     }
 
-    // Plays on greedily to the end: the largest group, keeping the most common colour for last (it
-    // grows into one big group when the others are gone).
+    // Plays on greedily to the end: the largest group, keeping one colour for last (it grows into one
+    // big group when the others are gone): the colour an open pop mission asks for, else the most
+    // common one.
     double rollout(Board b, Goals g) const {
         std::array<int, kColours> counts = ducksLeftByColour(b);
-        const int keep = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+        int keep = int(std::max_element(counts.begin(), counts.end()) - counts.begin());
+        for (int i = 1; i >= 0; --i)
+            if (!g.complete[i] && g.kind[i] >= 0 && g.kind[i] < kColours) keep = g.kind[i];
         double v = 0;
         for (;;) {
             std::vector<Group> groups = findGroups(b);
