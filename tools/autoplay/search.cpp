@@ -9,29 +9,66 @@ namespace {
 
 constexpr int kPraiseSize = 7;  // the smallest pop that earns a praise text
 
-// Flood fill from (row, column) over same-coloured side neighbours; marks `seen`, returns the size and
-// appends the cells to `cells` when given.
-int flood(const Board& b, int row, int column, std::array<std::array<bool, kColumns>, kRows>& seen,
-          std::vector<std::pair<int, int>>* cells) {
-    const int colour = b[row][column];
-    int size = 0;
-    std::array<std::pair<int, int>, kRows * kColumns> stack;
-    int top = 0;
-    stack[top++] = {row, column};
-    seen[row][column] = true;
-    while (top > 0) {
-        auto [r, c] = stack[--top];
-        ++size;
-        if (cells) cells->push_back({r, c});
-        const int dr[4] = {1, -1, 0, 0}, dc[4] = {0, 0, -1, 1};
-        for (int k = 0; k < 4; ++k) {
-            int nr = r + dr[k], nc = c + dc[k];
-            if (nr < 0 || nr >= kRows || nc < 0 || nc >= kColumns || seen[nr][nc] || b[nr][nc] != colour) continue;
-            seen[nr][nc] = true;
-            stack[top++] = {nr, nc};
+// The board as one bit mask per colour and row (bit c for column c): a flood fill then grows a whole
+// row of a group at a time, which keeps the search's many fills cheap.
+using Rows = std::array<uint16_t, kRows>;
+constexpr uint16_t kRowBits = (1u << kColumns) - 1;
+
+std::array<Rows, kColours> masksOf(const Board& b) {
+    std::array<Rows, kColours> m{};
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            if (b[r][c] >= 0 && b[r][c] < kColours) m[size_t(b[r][c])][size_t(r)] |= uint16_t(1u << c);
+    return m;
+}
+
+// The cells joined to (row, column) through sides within one colour's mask.
+Rows groupAt(const Rows& colour, int row, int column) {
+    Rows g{};
+    g[size_t(row)] = uint16_t(1u << column);
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int r = 0; r < kRows; ++r) {
+            uint32_t e = g[size_t(r)] | (g[size_t(r)] << 1) | (g[size_t(r)] >> 1);
+            if (r > 0) e |= g[size_t(r) - 1];
+            if (r + 1 < kRows) e |= g[size_t(r) + 1];
+            const uint16_t next = uint16_t(e & colour[size_t(r)] & kRowBits);
+            if (next != g[size_t(r)]) {
+                g[size_t(r)] = next;
+                grew = true;
+            }
         }
     }
-    return size;
+    return g;
+}
+
+// Bits set in a row (the portable popcount is a library call without a CPU flag).
+constexpr std::array<uint8_t, 1u << kColumns> kBitsIn = [] {
+    std::array<uint8_t, 1u << kColumns> t{};
+    for (unsigned i = 1; i < t.size(); ++i) t[i] = uint8_t(t[i >> 1] + (i & 1));
+    return t;
+}();
+
+int countOf(const Rows& g) {
+    int n = 0;
+    for (uint16_t row : g) n += kBitsIn[row & kRowBits];
+    return n;
+}
+
+// Calls f(group, row, column, colour, size) for every group of two or more, in order of its
+// lowest-leftmost cell.
+template <class F>
+void forEachGroup(const Board& b, F&& f) {
+    const std::array<Rows, kColours> masks = masksOf(b);
+    Rows seen{};
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            if (b[r][c] < 0 || (seen[size_t(r)] >> c) & 1) continue;
+            const Rows g = groupAt(masks[size_t(b[r][c])], r, c);
+            for (int k = 0; k < kRows; ++k) seen[size_t(k)] |= g[size_t(k)];
+            const int size = countOf(g);
+            if (size >= 2) f(r, c, int(b[r][c]), size);
+        }
 }
 
 bool columnEmpty(const Board& b, int c) {
@@ -96,14 +133,14 @@ struct Searcher {
             if (!g.complete[i] && g.kind[i] >= 0 && g.kind[i] < kColours) keep = g.kind[i];
         double v = 0;
         for (;;) {
-            std::vector<Group> groups = findGroups(b);
-            if (groups.empty()) break;
-            const Group* pick = nullptr;
-            for (const Group& gr : groups)
-                if (gr.colour != keep && (!pick || gr.size > pick->size)) pick = &gr;
-            if (!pick)
-                for (const Group& gr : groups)
-                    if (!pick || gr.size > pick->size) pick = &gr;
+            // One scan for both picks, without allocating: this loop is most of the search's time.
+            Group other, kept;
+            forEachGroup(b, [&](int r, int c, int colour, int size) {
+                Group& slot = colour == keep ? kept : other;
+                if (size > slot.size) slot = {r, c, colour, size};
+            });
+            const Group* pick = other.size ? &other : kept.size ? &kept : nullptr;
+            if (!pick) break;
             const Goals before = g;
             const int colour = pick->colour;
             const int n = popGroup(b, pick->row, pick->column);
@@ -156,15 +193,8 @@ struct Searcher {
 }  // namespace
 
 std::vector<Group> findGroups(const Board& board) {
-    std::array<std::array<bool, kColumns>, kRows> seen{};
     std::vector<Group> out;
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            if (board[r][c] < 0 || seen[r][c]) continue;
-            const int size = flood(board, r, c, seen, nullptr);
-            if (size >= 2) out.push_back({r, c, board[r][c], size});
-        }
-    }
+    forEachGroup(board, [&](int r, int c, int colour, int size) { out.push_back({r, c, colour, size}); });
     return out;
 }
 
@@ -179,11 +209,15 @@ bool hasGroup(const Board& b) {
 }
 
 int popGroup(Board& board, int row, int column) {
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns || board[row][column] < 0) return 0;
-    std::array<std::array<bool, kColumns>, kRows> seen{};
-    std::vector<std::pair<int, int>> cells;
-    if (flood(board, row, column, seen, &cells) < 2) return 0;
-    for (auto [r, c] : cells) board[r][c] = -1;
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns || board[row][column] < 0 ||
+        board[row][column] >= kColours)
+        return 0;
+    const Rows g = groupAt(masksOf(board)[size_t(board[row][column])], row, column);
+    const int popped = countOf(g);
+    if (popped < 2) return 0;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            if ((g[size_t(r)] >> c) & 1) board[r][c] = -1;
     for (int c = 0; c < kColumns; ++c) {
         int to = 0;
         for (int r = 0; r < kRows; ++r)
@@ -199,7 +233,7 @@ int popGroup(Board& board, int row, int column) {
     }
     for (; to < kColumns; ++to)
         for (int r = 0; r < kRows; ++r) board[r][to] = -1;
-    return int(cells.size());
+    return popped;
 }
 
 int ducksLeft(const Board& board) {
