@@ -3,10 +3,14 @@
 // purchases, in order, and nothing else.
 #include <gtest/gtest.h>
 
+#include "board/DuckNode.h"
+#include "gameplay/FizzwingScene.h"
 #include "progress_helpers.h"
 #include "scenes/AttributeScene.h"
 #include "scenes/FizzwingShopScene.h"
+#include "scenes/SelectLevelScene.h"
 #include "scenes/SelectMapScene.h"
+#include "scenes/StateLevelScene.h"
 
 TEST(ShopSession, ActivateRedThenBuyFiveItemsFromTheMapSelection) {
     GameHarness::Options o;
@@ -54,4 +58,95 @@ TEST(ShopSession, ActivateRedThenBuyFiveItemsFromTheMapSelection) {
     const std::vector<std::string> effects = h.audio().effectPaths();
     EXPECT_EQ(progresstest::count(effects, "sounds/buy.mp3"), 1);
     EXPECT_EQ(progresstest::count(effects, "sounds/mainclick.mp3"), 2);
+}
+
+namespace {
+
+// Runs frames until pred holds (at most `limit` seconds).
+template <class Pred>
+bool runUntil(GameHarness& h, Pred pred, double limit) {
+    for (int i = 0; i < int(limit * 60) && !pred(); ++i) h.frames(1);
+    return pred();
+}
+
+void tapNode(GameHarness& h, engine::Node* node) {
+    const engine::Vec2 p = harness::worldPosition(node);
+    h.tap(p.x, p.y);
+}
+
+bool boardTakesTaps(const FizzwingScene* s) {
+    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding;
+}
+
+}  // namespace
+
+// The errand goes on into a level: the item recolours one duck and the level is left through the
+// home menu. Starting a level writes its checkpoint, the item costs one, leaving clears the continue
+// flag; nothing else reaches the store.
+TEST(ShopSession, PlayALevelRecolourADuckAndLeaveThroughTheHomeMenu) {
+    GameHarness::Options o;
+    o.store = {{"is_existed", 1}, {"money", 8000}, {"fizzwing_count", 7}, {"red_level_count", 1}};
+    GameHarness h(o);
+    ASSERT_NE(progresstest::openScene<SelectMapScene>(h), nullptr);
+    h.tap(156, 396);  // map 1
+    ASSERT_TRUE(runUntil(
+        h,
+        [&] { return h.runningAs<SelectLevelScene>() && !engine::SceneManager::instance().isInTransition(); },
+        2));
+    h.tap(140, 830);  // level 1
+    ASSERT_TRUE(runUntil(
+        h,
+        [&] { return h.runningAs<StateLevelScene>() && !engine::SceneManager::instance().isInTransition(); },
+        2));
+    h.store().resetCounters();
+    h.tap(320, 332);  // start
+    ASSERT_TRUE(runUntil(
+        h, [] { return boardTakesTaps(FizzwingScene::instance()); }, 20));
+    FizzwingScene& s = *FizzwingScene::instance();
+    // The level's start wrote its checkpoint and nothing else.
+    const std::vector<std::string> startWrites = h.store().writes();
+    for (const std::string& key : startWrites)
+        EXPECT_TRUE(key.rfind("xml_", 0) == 0 || key == "cur_small_level" || key == "cur_total_score" ||
+                    key == "is_continue")
+            << key;
+    h.store().resetCounters();
+
+    tapNode(h, s.itemButton);
+    h.seconds(0.3);
+    ASSERT_TRUE(s.itemPanelOpen);
+    tapNode(h, s.colourButtons[4]);  // red
+    DuckNode* target = nullptr;
+    int row = -1, column = -1;
+    for (int r = 0; r < FizzwingScene::kRows && !target; ++r)
+        for (int c = 0; c < FizzwingScene::kColumns && !target; ++c)
+            if (DuckNode* d = s.grid[r][c]; d && d->colour != 1 && d->idleSprite)
+                target = d, row = r, column = c;
+    ASSERT_NE(target, nullptr);
+    tapNode(h, target->idleSprite);
+    h.frames(2);
+    ASSERT_NE(s.grid[row][column], nullptr);
+    EXPECT_EQ(s.grid[row][column]->colour, 1);
+    EXPECT_EQ(h.config().fizzwingCount, 6);
+    EXPECT_EQ(h.store().writes(), (std::vector<std::string>{"fizzwing_count"}));
+    ASSERT_TRUE(runUntil(
+        h, [&] { return boardTakesTaps(&s); }, 5));
+
+    tapNode(h, s.homeButtons[0]);
+    std::vector<engine::Node*> leave = harness::buttonsOf(s.homeMenu, "image/home.png", {0, 0, 294, 80});
+    ASSERT_FALSE(leave.empty());
+    tapNode(h, leave.front());
+    h.seconds(0.3);
+    std::vector<engine::Node*> confirm =
+        harness::buttonsOf(s.homePopup, "image/home1.png", {0, 376, 196, 100});
+    ASSERT_FALSE(confirm.empty());
+    tapNode(h, confirm.front());
+    ASSERT_TRUE(runUntil(
+        h,
+        [&] { return !h.runningAs<FizzwingScene>() && !engine::SceneManager::instance().isInTransition(); },
+        3));
+    EXPECT_EQ(FizzwingScene::instance(), nullptr);
+    EXPECT_EQ(h.store().writes(), (std::vector<std::string>{"fizzwing_count", "is_continue"}));
+    EXPECT_EQ(h.store().values().at("fizzwing_count"), 6);
+    EXPECT_EQ(h.store().values().at("is_continue"), 0);
+    EXPECT_EQ(h.store().values().at("money"), 8000);
 }
