@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         o.buySkills = false;
         o.onStop = [&](const std::string& stop) {
             if (stop != "round-end" || !frames.empty()) return;
-            draw();  // uploads the textures already in use
+            draw();                          // uploads the textures already in use
             for (int i = 0; i < 390; ++i) {  // the 6.5 s until the next round
                 Frame f;
                 auto t = std::chrono::steady_clock::now();
@@ -96,12 +96,15 @@ int main(int argc, char** argv) {
     std::nth_element(l.begin(), l.begin() + long(l.size() / 2), l.end());
     std::nth_element(d.begin(), d.begin() + long(d.size() / 2), d.end());
     std::printf("round end, %zu frames measured\n", frames.size());
-    std::printf("logic on the null renderer: slowest frame %.3f ms (%llu quads), median %.3f ms (target <= 0.5 ms)\n",
-                logic->logicMs, logic->quads, l[l.size() / 2]);
-    std::printf("SDL software renderer, 640x1136 offscreen: slowest frame %.3f ms (%llu quads, %llu draw calls), "
-                "median %.3f ms (target <= 8 ms)\n",
-                drawn->drawMs, drawn->quads, drawn->batches, d[d.size() / 2]);
-    std::printf("busiest frame: %llu quads, %llu texture switches, %llu draw calls; logic %.3f ms, drawn %.3f ms\n",
-                busiest->quads, busiest->switches, busiest->batches, busiest->logicMs, busiest->drawMs);
+    std::printf(
+        "logic on the null renderer: slowest frame %.3f ms (%llu quads), median %.3f ms (target <= 0.5 ms)\n",
+        logic->logicMs, logic->quads, l[l.size() / 2]);
+    std::printf(
+        "SDL software renderer, 640x1136 offscreen: slowest frame %.3f ms (%llu quads, %llu draw calls), "
+        "median %.3f ms (target <= 8 ms)\n",
+        drawn->drawMs, drawn->quads, drawn->batches, d[d.size() / 2]);
+    std::printf(
+        "busiest frame: %llu quads, %llu texture switches, %llu draw calls; logic %.3f ms, drawn %.3f ms\n",
+        busiest->quads, busiest->switches, busiest->batches, busiest->logicMs, busiest->drawMs);
     return 0;
 }

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "player.h"
-#include "tour.h"
 #include "session.h"
+#include "tour.h"
 
 namespace host {
 
@@ -21,7 +21,8 @@ std::string tourDir;      // --tour: "" off, "-" without pictures
 
 class HostDriver : public autoplay::Driver {
   public:
-    HostDriver(std::function<bool(int)> run, std::function<void()> done) : run_(std::move(run)), done_(std::move(done)) {}
+    HostDriver(std::function<bool(int)> run, std::function<void()> done)
+        : run_(std::move(run)), done_(std::move(done)) {}
     bool frames(int n) override { return run_(n); }
     void levelDone() override { done_(); }
 
@@ -33,7 +34,8 @@ class HostDriver : public autoplay::Driver {
 // Peak resident memory of the whole run, for the benchmarks.
 void printPeakMemory() {
     rusage u{};
-    if (getrusage(RUSAGE_SELF, &u) == 0) std::fprintf(stderr, "lakeshine: peak resident memory %ld kB\n", u.ru_maxrss);
+    if (getrusage(RUSAGE_SELF, &u) == 0)
+        std::fprintf(stderr, "lakeshine: peak resident memory %ld kB\n", u.ru_maxrss);
 }
 
 }  // namespace
@@ -47,8 +49,9 @@ void addAutoplayOptions(CLI::App& app, Options& o) {
     app.add_option("--runs", o.autoplayRuns, "With --autoplay: play the range N times (default 1)")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000));
-    app.add_option("--search", searchShape,
-                   "With --autoplay: pops looked ahead and groups tried at each (default 3x8; smaller is faster)")
+    app.add_option(
+           "--search", searchShape,
+           "With --autoplay: pops looked ahead and groups tried at each (default 3x8; smaller is faster)")
         ->type_name("DEPTHxWIDTH");
     app.add_option("--tour", tourDir,
                    "Tap through every screen and play one level, saving a PNG of each stop into DIR ('-': "
@@ -70,9 +73,10 @@ int Session::runAutoplay() {
     if (!searchShape.empty()) {
         int depth = 0, width = 0;
         char x = 0, rest = 0;
-        if (std::sscanf(searchShape.c_str(), "%d%c%d%c", &depth, &x, &width, &rest) != 3 || x != 'x' || depth < 1 ||
-            depth > 6 || width < 1 || width > 30) {
-            complain("--search: expected DEPTHxWIDTH with a depth of 1-6 and a width of 1-30, got '" + searchShape + "'");
+        if (std::sscanf(searchShape.c_str(), "%d%c%d%c", &depth, &x, &width, &rest) != 3 || x != 'x' ||
+            depth < 1 || depth > 6 || width < 1 || width > 30) {
+            complain("--search: expected DEPTHxWIDTH with a depth of 1-6 and a width of 1-30, got '" +
+                     searchShape + "'");
             return 2;
         }
         po.search.depth = depth;
@@ -93,7 +97,8 @@ int Session::runAutoplay() {
     });
     for (const std::string& note : player.notes()) complain("autoplay: " + note);
     const autoplay::PlayerStats& s = player.stats();
-    std::fprintf(stderr, "lakeshine: autoplay: %d levels, %d passed, %.0f simulated s in %.1f wall s (%.1f x)\n",
+    std::fprintf(stderr,
+                 "lakeshine: autoplay: %d levels, %d passed, %.0f simulated s in %.1f wall s (%.1f x)\n",
                  s.levels, s.passed, s.simulatedSeconds, s.wallSeconds,
                  s.wallSeconds > 0 ? s.simulatedSeconds / s.wallSeconds : 0.0);
     if (status == 1) complain("autoplay: " + player.error());

@@ -41,12 +41,14 @@ TEST(AutoplayPlayer, StepsThroughLockedLevelsBeforeTheTarget) {
     o.buySkills = false;
     autoplay::Player player(game, o);
     std::vector<int> levels;
-    ASSERT_EQ(player.run([&](const autoplay::LevelResult& r) { levels.push_back(r.level); }), 0) << player.error();
+    ASSERT_EQ(player.run([&](const autoplay::LevelResult& r) { levels.push_back(r.level); }), 0)
+        << player.error();
     ASSERT_GE(levels.size(), 3u);
     EXPECT_EQ(levels.front(), 1);
     EXPECT_EQ(levels.back(), 3);
     EXPECT_EQ(GameConfig::getSingleton().money, game.store().values().at("money"));
-    for (int colour = 0; colour < 5; ++colour) EXPECT_EQ(GameConfig::getSingleton().attributeLevelOf(colour), 0);
+    for (int colour = 0; colour < 5; ++colour)
+        EXPECT_EQ(GameConfig::getSingleton().attributeLevelOf(colour), 0);
 }
 
 TEST(AutoplayPlayer, SpendsGoldOnSkillsInTheAttributeScene) {

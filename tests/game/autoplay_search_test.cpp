@@ -203,10 +203,10 @@ TEST(AutoplayLevels, RangeParsing) {
         autoplay::LevelRef from, to;
     };
     const Case cases[] = {
-        {"1:1-1:3", true, {1, 1}, {1, 3}},   {"2:5", true, {2, 5}, {2, 5}},     {"1:20-5:1", true, {1, 20}, {5, 1}},
-        {"0:1-1:1", false, {}, {}},          {"1:21", false, {}, {}},           {"6:1", false, {}, {}},
-        {"2:1-1:1", false, {}, {}},          {"1:1-", false, {}, {}},           {"a:b", false, {}, {}},
-        {"1:1-1:3x", false, {}, {}},         {"", false, {}, {}},
+        {"1:1-1:3", true, {1, 1}, {1, 3}}, {"2:5", true, {2, 5}, {2, 5}}, {"1:20-5:1", true, {1, 20}, {5, 1}},
+        {"0:1-1:1", false, {}, {}},        {"1:21", false, {}, {}},       {"6:1", false, {}, {}},
+        {"2:1-1:1", false, {}, {}},        {"1:1-", false, {}, {}},       {"a:b", false, {}, {}},
+        {"1:1-1:3x", false, {}, {}},       {"", false, {}, {}},
     };
     for (const Case& c : cases) {
         autoplay::LevelRef from, to;

@@ -3,9 +3,9 @@
 // sanitizer build this also proves that no table is read outside its bounds.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
-#include <cctype>
 #include <optional>
 #include <set>
 
@@ -34,7 +34,8 @@ const Hostile kCases[] = {
 };
 
 std::map<std::string, int> damagedStore(const Hostile& h) {
-    std::map<std::string, int> store{{"is_existed", 1}};  // an initialised store, so nothing is rewritten first
+    std::map<std::string, int> store{
+        {"is_existed", 1}};  // an initialised store, so nothing is rewritten first
     for (const auto& f : gamestate::persistedFields()) {
         const std::optional<int>& v = f.intMember ? h.ints : h.bools;
         if (v) store[f.key] = *v;
@@ -51,7 +52,11 @@ TEST_P(HostileStore, EveryScreenShowsAndALevelPlays) {
     std::string error;
     std::vector<std::pair<std::string, uint64_t>> drawn;
     const auto stops = autoplay::tour(
-        game, [&](const autoplay::TourStop& s) { drawn.push_back({s.name, game.renderer().quadsLastFrame()}); }, &error);
+        game,
+        [&](const autoplay::TourStop& s) {
+            drawn.push_back({s.name, game.renderer().quadsLastFrame()});
+        },
+        &error);
 
     std::printf("[%s]\n", h.name);
     for (size_t i = 0; i < stops.size(); ++i)
@@ -70,9 +75,9 @@ TEST_P(HostileStore, EveryScreenShowsAndALevelPlays) {
         EXPECT_GT(drawn[i].second, 0u) << h.name << ": " << stops[i].name << " drew nothing";
     }
     // The whole way through: every screen and the level's own stops.
-    for (const char* name : {"title", "settings", "map", "attributes", "item-shop-from-map", "levels", "briefing",
-                             "round", "home-menu", "settings-from-level", "bonus", "summary-score", "summary-exp",
-                             "after-level"})
+    for (const char* name :
+         {"title", "settings", "map", "attributes", "item-shop-from-map", "levels", "briefing", "round",
+          "home-menu", "settings-from-level", "bonus", "summary-score", "summary-exp", "after-level"})
         EXPECT_TRUE(seen.count(name)) << h.name << ": never reached " << name;
     // With no item left the item button opens the item shop instead of the panel.
     EXPECT_TRUE(seen.count("item-panel") || seen.count("item-shop-from-level")) << h.name;

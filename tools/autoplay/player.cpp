@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <typeinfo>
 #include <fstream>
+#include <typeinfo>
 
 #include "app/HelloWorld.h"
 #include "app/Inspect.h"
@@ -63,7 +63,8 @@ engine::Vec2 cellCentre(int row, int column) {
 void collectButtons(engine::Node* node, std::vector<engine::Rect>& out) {
     for (engine::Node* child : node->getChildren()) {
         if (!child->isVisible()) continue;
-        if (auto* item = dynamic_cast<engine::MenuItem*>(child); item && item->isEnabled() && item->getParent()) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(child);
+            item && item->isEnabled() && item->getParent()) {
             const engine::Rect r = item->rect();
             const engine::Vec2 a = item->getParent()->convertToWorldSpace(r.origin);
             const engine::Vec2 b = item->getParent()->convertToWorldSpace(
@@ -129,7 +130,8 @@ bool parseLevelRange(const std::string& text, LevelRef& from, LevelRef& to, std:
         int m = 0, l = 0;
         char colon = 0;
         int used = 0;
-        if (std::sscanf(s.c_str(), "%d%c%d%n", &m, &colon, &l, &used) != 3 || colon != ':' || used != int(s.size()))
+        if (std::sscanf(s.c_str(), "%d%c%d%n", &m, &colon, &l, &used) != 3 || colon != ':' ||
+            used != int(s.size()))
             return false;
         out = {m, l};
         return m >= 1 && m <= GameConfig::kMaps && l >= 1 && l <= GameConfig::kLevelsPerMap;
@@ -149,10 +151,11 @@ bool parseLevelRange(const std::string& text, LevelRef& from, LevelRef& to, std:
 
 std::string formatResult(const LevelResult& r) {
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "map=%d level=%d rounds=%d score=%d target=%d missions=%d/3 passed=%s gold=%d exp=%d role=%d",
-                  r.map, r.level, r.rounds, r.score, r.target, r.missionsComplete, r.passed ? "yes" : "no", r.gold,
-                  r.exp, r.roleLevel);
+    std::snprintf(
+        line, sizeof line,
+        "map=%d level=%d rounds=%d score=%d target=%d missions=%d/3 passed=%s gold=%d exp=%d role=%d", r.map,
+        r.level, r.rounds, r.score, r.target, r.missionsComplete, r.passed ? "yes" : "no", r.gold, r.exp,
+        r.roleLevel);
     return line;
 }
 
@@ -263,12 +266,14 @@ bool Player::onAttributes() {
         for (int c = 0; c < kColours; ++c) {
             const int level = cfg.attributeLevelOf(c);
             if (level < 0 || level >= 6) continue;
-            if (colour < 0 || kUpgradePrices[level] < kUpgradePrices[cfg.attributeLevelOf(colour)]) colour = c;
+            if (colour < 0 || kUpgradePrices[level] < kUpgradePrices[cfg.attributeLevelOf(colour)])
+                colour = c;
         }
         if (colour < 0 || cfg.money < kUpgradePrices[cfg.attributeLevelOf(colour)]) break;
         const engine::Vec2 button{kAttributeButtonX, kAttributeRowY[colour]};
         if (!buttonAt(button)) {
-            notes_.push_back("the attribute scene shows no upgrade button for colour " + std::to_string(colour));
+            notes_.push_back("the attribute scene shows no upgrade button for colour " +
+                             std::to_string(colour));
             break;
         }
         const int before = cfg.attributeLevelOf(colour);
@@ -333,7 +338,8 @@ bool Player::onGameplay() {
     current_.map = playing_.map;
     current_.level = playing_.level;
     goals_ = Goals{};
-    goals_.kind = {cfg.missionTwoTypeOf(playing_.map, playing_.level), cfg.missionThreeTypeOf(playing_.map, playing_.level)};
+    goals_.kind = {cfg.missionTwoTypeOf(playing_.map, playing_.level),
+                   cfg.missionThreeTypeOf(playing_.map, playing_.level)};
     goals_.number = {cfg.missionTwoNumberOf(playing_.map, playing_.level),
                      cfg.missionThreeNumberOf(playing_.map, playing_.level)};
     goals_.complete = {false, false};
@@ -345,7 +351,8 @@ bool Player::onGameplay() {
     while (sm.getRunningScene() == scene) {
         if (stopped_) return false;
         if (stats_.simulatedSeconds - start > o_.levelTimeLimit)
-            return fail(levelName(playing_) + " did not end within " + std::to_string(int(o_.levelTimeLimit)) + " s");
+            return fail(levelName(playing_) + " did not end within " +
+                        std::to_string(int(o_.levelTimeLimit)) + " s");
         const nlohmann::json b = inspect::board();
         if (b.is_null() || !b.contains("grid")) {
             frames(1);
@@ -356,7 +363,8 @@ bool Player::onGameplay() {
         current_.score = b.value("score", 0);
         current_.target = b.value("target", 0);
         if (b.contains("missions") && b["missions"].is_array() && b["missions"].size() >= 3)
-            for (int i = 0; i < 2; ++i) goals_.complete[size_t(i)] = b["missions"][size_t(i) + 1].value("complete", false);
+            for (int i = 0; i < 2; ++i)
+                goals_.complete[size_t(i)] = b["missions"][size_t(i) + 1].value("complete", false);
         const Board board = boardOf(b["grid"]);
         if (b.value("ending", false)) {
             if (endedRound != round) {
@@ -392,7 +400,8 @@ bool Player::onGameplay() {
         }
         tap(at.x, at.y);  // pops it
         const nlohmann::json after = inspect::board();
-        if (!after.is_null() && after.contains("grid") && boardOf(after["grid"]) == board && !after.value("busy", false)) {
+        if (!after.is_null() && after.contains("grid") && boardOf(after["grid"]) == board &&
+            !after.value("busy", false)) {
             if (++misses > 5)
                 return fail("taps at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) +
                             ") popped nothing in " + levelName(playing_));

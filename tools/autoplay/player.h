@@ -36,10 +36,10 @@ bool parseLevelRange(const std::string& text, LevelRef& from, LevelRef& to, std:
 
 struct PlayerOptions {
     LevelRef from{1, 1}, to{1, 3};
-    int runs = 1;             // the range is played this many times
-    int triesPerLevel = 3;    // failures in a row on one level before the player gives up
-    bool buySkills = true;    // spend gold on colour skills in the attribute scene
-    int maxLevels = 0;        // stop after this many levels played, passed or not (0: no limit)
+    int runs = 1;           // the range is played this many times
+    int triesPerLevel = 3;  // failures in a row on one level before the player gives up
+    bool buySkills = true;  // spend gold on colour skills in the attribute scene
+    int maxLevels = 0;      // stop after this many levels played, passed or not (0: no limit)
     SearchOptions search;
     /// Simulated seconds one level may take before the player calls the game stuck.
     double levelTimeLimit = 3600;
@@ -53,9 +53,9 @@ struct PlayerOptions {
 /// One level played, as the summary and the screens after it showed it.
 struct LevelResult {
     int map = 0, level = 0;
-    int rounds = 0;          // rounds played (the last one included)
-    int score = 0;           // the level's score at its end
-    int target = 0;          // the target of the last round played
+    int rounds = 0;  // rounds played (the last one included)
+    int score = 0;   // the level's score at its end
+    int target = 0;  // the target of the last round played
     int missionsComplete = 0;
     bool passed = false;
     int gold = 0, exp = 0, roleLevel = 0;  // after the summary

@@ -115,7 +115,10 @@ struct Searcher {
         // Progress towards a count of cleared rounds is worth a share of its mission.
         for (int i = 0; i < 2; ++i) {
             if (g.complete[i] || left != 0) continue;
-            int need = g.kind[i] == 8 ? 2 : g.kind[i] == 9 ? 3 : g.kind[i] == 10 ? std::max(1, g.number[i]) : 0;
+            int need = g.kind[i] == 8    ? 2
+                       : g.kind[i] == 9  ? 3
+                       : g.kind[i] == 10 ? std::max(1, g.number[i])
+                                         : 0;
             if (need > 0) v += double(o.missionWorth) / need;
         }
         const int total = g.roundScore + endBonus(left);
@@ -154,8 +157,10 @@ struct Searcher {
     // for.
     std::vector<Group> candidates(const Board& b, const Goals& g) const {
         std::vector<Group> groups = findGroups(b);
-        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& c) { return a.size > c.size; });
-        std::vector<Group> out(groups.begin(), groups.begin() + std::min<size_t>(groups.size(), size_t(o.width)));
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const Group& a, const Group& c) { return a.size > c.size; });
+        std::vector<Group> out(groups.begin(),
+                               groups.begin() + std::min<size_t>(groups.size(), size_t(o.width)));
         for (int i = 0; i < 2; ++i) {
             if (g.complete[i] || g.kind[i] < 0 || g.kind[i] > 4) continue;
             for (const Group& gr : groups) {
@@ -279,7 +284,8 @@ void notePop(Goals& g, int colour, int n) {
     }
     for (int i = 0; i < 2; ++i) {
         if (g.complete[i]) continue;
-        if ((g.kind[i] == 15 && g.greatPops >= g.number[i]) || (g.kind[i] == 16 && g.doubleStreaks >= g.number[i]) ||
+        if ((g.kind[i] == 15 && g.greatPops >= g.number[i]) ||
+            (g.kind[i] == 16 && g.doubleStreaks >= g.number[i]) ||
             (g.kind[i] == 17 && g.tripleStreaks >= g.number[i]))
             g.complete[i] = true;
     }
@@ -295,9 +301,10 @@ void noteRoundEnd(Goals& g, const Board& left) {
         if ((kind == 8 || kind == 9 || kind == 10) && n == 0) ++g.clearedRounds;
         if (g.complete[i]) continue;
         const int colour = colourOfLeftKind(kind);
-        bool done = (colour >= 0 && byColour[size_t(colour)] <= number) || (kind == 5 && n <= number) ||
-                    (n == 0 && (kind == 7 || (kind == 8 && g.clearedRounds >= 2) ||
-                                 (kind == 9 && g.clearedRounds >= 3) || (kind == 10 && g.clearedRounds >= number)));
+        bool done =
+            (colour >= 0 && byColour[size_t(colour)] <= number) || (kind == 5 && n <= number) ||
+            (n == 0 && (kind == 7 || (kind == 8 && g.clearedRounds >= 2) ||
+                        (kind == 9 && g.clearedRounds >= 3) || (kind == 10 && g.clearedRounds >= number)));
         if (done) g.complete[i] = true;
     }
 }

@@ -57,8 +57,8 @@ struct Goals {
 };
 
 struct SearchOptions {
-    int depth = 3;   // pops looked at exhaustively (within the width)
-    int width = 8;   // groups tried at each of those pops
+    int depth = 3;  // pops looked at exhaustively (within the width)
+    int width = 8;  // groups tried at each of those pops
     /// Worth of completing an open mission, in points (weighed against the score it may cost).
     int missionWorth = 20000;
 };

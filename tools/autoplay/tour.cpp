@@ -42,7 +42,8 @@ class Tour {
 
 }  // namespace
 
-std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourStop&)>& atStop, std::string* error) {
+std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourStop&)>& atStop,
+                           std::string* error) {
     Tour t(driver, atStop);
     t.settle(1.0);
     t.stop("title", "HelloWorld");
@@ -105,7 +106,9 @@ std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourSt
     t.stop("levels", "SelectLevelScene");
     // The newest level on offer while it is one of the first five (short, and it pays rewards), else
     // the first one on offer.
-    auto levelShown = [](int n) { return buttonShownAt(140.f + 120.f * ((n - 1) % 4), 830.f - 122.f * ((n - 1) / 4)); };
+    auto levelShown = [](int n) {
+        return buttonShownAt(140.f + 120.f * ((n - 1) % 4), 830.f - 122.f * ((n - 1) / 4));
+    };
     int level = 5;
     while (level > 1 && !levelShown(level)) --level;
     if (level == 5 && levelShown(6)) level = 1;
@@ -123,7 +126,7 @@ std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourSt
         t.stop("item-panel", "FizzwingScene");
         t.tap(570, 1106, 0.5);  // its close button
     }
-    t.tap(62, 1088, 0.5);   // home button: the home menu
+    t.tap(62, 1088, 0.5);  // home button: the home menu
     t.stop("home-menu", "FizzwingScene");
     // The home menu (768 x 1136 at (320, 568)) places its buttons from x = -64.
     t.tap(320, 482);  // settings over the level

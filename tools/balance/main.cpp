@@ -65,7 +65,9 @@ Row play(const Task& t, int skills, const autoplay::SearchOptions& search) {
         row.done2 = r.missionDone[0], row.done3 = r.missionDone[1];
         row.ok = r.map == t.map && r.level == t.level;
     });
-    if (!row.ok) std::fprintf(stderr, "balance: map %d level %d seed %d: %s\n", t.map, t.level, t.seed, player.error().c_str());
+    if (!row.ok)
+        std::fprintf(stderr, "balance: map %d level %d seed %d: %s\n", t.map, t.level, t.seed,
+                     player.error().c_str());
     return row;
 }
 
@@ -84,16 +86,26 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
         bool ok = true;
-        if (a == "--maps") ok = range(v, 1, 5, map0, map1), ++i;
-        else if (a == "--levels") ok = range(v, 1, 20, level0, level1), ++i;
-        else if (a == "--seeds") ok = (seeds = std::atoi(v)) >= 1, ++i;
-        else if (a == "--skills") ok = (skills = std::atoi(v)) >= 0 && skills <= 6, ++i;
-        else if (a == "--jobs") ok = (jobs = std::atoi(v)) >= 1 && jobs <= 64, ++i;
-        else if (a == "--search") ok = std::sscanf(v, "%dx%d", &search.depth, &search.width) == 2 && search.depth >= 1 && search.width >= 1, ++i;
-        else ok = false;
+        if (a == "--maps")
+            ok = range(v, 1, 5, map0, map1), ++i;
+        else if (a == "--levels")
+            ok = range(v, 1, 20, level0, level1), ++i;
+        else if (a == "--seeds")
+            ok = (seeds = std::atoi(v)) >= 1, ++i;
+        else if (a == "--skills")
+            ok = (skills = std::atoi(v)) >= 0 && skills <= 6, ++i;
+        else if (a == "--jobs")
+            ok = (jobs = std::atoi(v)) >= 1 && jobs <= 64, ++i;
+        else if (a == "--search")
+            ok = std::sscanf(v, "%dx%d", &search.depth, &search.width) == 2 && search.depth >= 1 &&
+                 search.width >= 1,
+            ++i;
+        else
+            ok = false;
         if (!ok) {
-            std::fprintf(stderr, "usage: lakeshine_balance [--maps A-B] [--levels A-B] [--seeds N] [--skills 0-6] "
-                                 "[--search DxW] [--jobs N]\n");
+            std::fprintf(stderr,
+                         "usage: lakeshine_balance [--maps A-B] [--levels A-B] [--seeds N] [--skills 0-6] "
+                         "[--search DxW] [--jobs N]\n");
             return 2;
         }
     }
@@ -113,8 +125,9 @@ int main(int argc, char** argv) {
             FILE* out = fdopen(fd[1], "w");
             for (size_t i = size_t(k); i < tasks.size(); i += size_t(jobs)) {
                 const Row r = play(tasks[i], skills, search);
-                std::fprintf(out, "%d %d %d %d %d %d %d %d %d %d %d %d %d\n", r.map, r.level, r.seed, r.rounds, r.score,
-                             r.target, r.missions, r.passed, r.kind2, r.done2, r.kind3, r.done3, r.ok);
+                std::fprintf(out, "%d %d %d %d %d %d %d %d %d %d %d %d %d\n", r.map, r.level, r.seed,
+                             r.rounds, r.score, r.target, r.missions, r.passed, r.kind2, r.done2, r.kind3,
+                             r.done3, r.ok);
                 std::fflush(out);
             }
             std::fclose(out);
@@ -125,8 +138,9 @@ int main(int argc, char** argv) {
     }
     for (auto& [pid, in] : workers) {
         Row r;
-        while (std::fscanf(in, "%d %d %d %d %d %d %d %d %d %d %d %d %d", &r.map, &r.level, &r.seed, &r.rounds, &r.score,
-                           &r.target, &r.missions, &r.passed, &r.kind2, &r.done2, &r.kind3, &r.done3, &r.ok) == 13)
+        while (std::fscanf(in, "%d %d %d %d %d %d %d %d %d %d %d %d %d", &r.map, &r.level, &r.seed, &r.rounds,
+                           &r.score, &r.target, &r.missions, &r.passed, &r.kind2, &r.done2, &r.kind3,
+                           &r.done3, &r.ok) == 13)
             rows.push_back(r);
         std::fclose(in);
         int status = 0;
@@ -159,7 +173,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& [kind, c] : byKind)
         std::printf("| %d | %d | %d | %.0f %% |\n", kind, c.first, c.second, 100.0 * c.second / c.first);
-    std::printf("\n| map | level | rounds | passed | mean score / target | missions two, three (kind: done) |\n");
+    std::printf(
+        "\n| map | level | rounds | passed | mean score / target | missions two, three (kind: done) |\n");
     std::printf("|---|---|---|---|---|---|\n");
     for (int m = map0; m <= map1; ++m)
         for (int l = level0; l <= level1; ++l) {
@@ -172,11 +187,13 @@ int main(int argc, char** argv) {
                 ratio += r.target > 0 ? double(r.score) / r.target : 0;
             }
             if (runs == 0) continue;
-            std::printf("| %d | %d | %d | %d/%d | %.2f | %d: %d/%d, %d: %d/%d |\n", m, l, rounds, passed, runs,
-                        ratio / runs, k2, d2, runs, k3, d3, runs);
+            std::printf("| %d | %d | %d | %d/%d | %.2f | %d: %d/%d, %d: %d/%d |\n", m, l, rounds, passed,
+                        runs, ratio / runs, k2, d2, runs, k3, d3, runs);
         }
     int failed = 0;
     for (const Row& r : rows) failed += !r.ok;
-    if (failed) std::printf("\n%d of %zu runs did not get through their level (see standard error).\n", failed, rows.size());
+    if (failed)
+        std::printf("\n%d of %zu runs did not get through their level (see standard error).\n", failed,
+                    rows.size());
     return rows.size() == tasks.size() && failed == 0 ? 0 : 1;
 }
