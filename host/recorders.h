@@ -12,6 +12,22 @@
 
 namespace host {
 
+/// The audio of a headless run: nobody listens, so nothing is decoded or mixed (that would cost the
+/// memory of every decoded effect and a mixing thread). RecordedAudio keeps the logical state.
+class SilentAudio : public engine::AudioEngine {
+  public:
+    void playBackgroundMusic(const std::string&, bool) override {}
+    void stopBackgroundMusic(bool) override {}
+    bool isBackgroundMusicPlaying() override { return false; }
+    unsigned playEffect(const std::string&, bool, float, float, float) override { return 0; }
+    void stopAllEffects() override {}
+    void preloadEffect(const std::string&) override {}
+    float getBackgroundMusicVolume() override { return 1.f; }
+    void setBackgroundMusicVolume(float) override {}
+    float getEffectsVolume() override { return 1.f; }
+    void setEffectsVolume(float) override {}
+};
+
 /// Plays through `inner` and keeps the log and the logical state (music, loop, volumes) of a
 /// RecordingAudio. Queries answer from the logical state, so a run does not depend on the machine's
 /// sound device.

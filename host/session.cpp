@@ -134,10 +134,16 @@ int Session::setUp() {
     sdlInitialised_ = true;
 
     engine::Assets::setRoot(o_.assets);
+    // Headless frames go to the null renderer, which never samples a picture; a screenshot decodes
+    // what it draws again. This keeps a headless run's memory to the pictures' sizes.
+    engine::TextureCache::instance().setRetainPixels(!headless_);
     if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
 
     store_ = std::make_unique<engine::SqliteStore>(o_.dataDir);
-    sdlAudio_ = std::make_unique<engine::SdlAudio>();
+    if (headless_)
+        sdlAudio_ = std::make_unique<SilentAudio>();
+    else
+        sdlAudio_ = std::make_unique<engine::SdlAudio>();
     audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
     services_ = std::make_unique<engine::LocalServices>(store_->connection());
     ads_ = std::make_unique<engine::LocalAds>(o_.adsEnabled);

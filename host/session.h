@@ -66,7 +66,7 @@ class Session {
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::SqliteStore> store_;
-    std::unique_ptr<engine::SdlAudio> sdlAudio_;
+    std::unique_ptr<engine::AudioEngine> sdlAudio_;  // SDL_mixer in a window, silent headless
     std::unique_ptr<RecordedAudio> audio_;
     engine::CallLog calls_;
     std::unique_ptr<engine::LocalServices> services_;

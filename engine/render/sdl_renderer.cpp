@@ -8,6 +8,7 @@
 
 #include "engine/core/texture.h"
 #include "engine/director/render_view.h"
+#include "engine/resources/texture_cache.h"
 
 namespace engine {
 
@@ -175,13 +176,14 @@ SDL_Texture* SdlRenderer::textureFor(const Quad& q) {
     // the uploaded copy, so writing it through a const quad changes nothing the scene can see.
     auto* tex = const_cast<Texture*>(q.texture);
     if (auto* d = dynamic_cast<SdlTextureData*>(tex->backendData()); d && d->life == life_) return d->texture;
-    if (tex->pixels().size() < size_t(tex->width()) * size_t(tex->height()) * 4 || tex->width() <= 0 ||
-        tex->height() <= 0)
-        return nullptr;  // dropped by another renderer's upload, or empty
+    if (tex->width() <= 0 || tex->height() <= 0) return nullptr;
+    // Its own pixels, or (dropped by another renderer's upload, or never kept) its file decoded again.
+    std::optional<std::vector<uint8_t>> pixels = decodeTexturePixels(*tex);
+    if (!pixels) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        tex->width(), tex->height());
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, tex->pixels().data(), tex->width() * 4);
+    SDL_UpdateTexture(t, nullptr, pixels->data(), tex->width() * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto data = std::make_unique<SdlTextureData>();
     data->life = life_;

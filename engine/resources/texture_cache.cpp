@@ -33,8 +33,22 @@ Texture* TextureCache::addImage(const std::string& path) {
         failed_[path] = true;
         return nullptr;
     }
+    if (!retainPixels_) texture->dropPixels();
     textures_[path] = texture;
     return texture;
+}
+
+std::optional<std::vector<uint8_t>> decodeTexturePixels(const Texture& texture) {
+    const size_t want = size_t(texture.width()) * size_t(texture.height()) * 4;
+    if (want == 0) return std::nullopt;
+    if (texture.pixels().size() == want) return texture.pixels();
+    auto bytes = Assets::read(texture.path());
+    if (!bytes) return std::nullopt;
+    auto image = decodeImage(*bytes);
+    if (!image || image->width != texture.width() || image->height != texture.height() ||
+        image->rgba.size() != want)
+        return std::nullopt;
+    return std::move(image->rgba);
 }
 
 Texture* TextureCache::getTextureForKey(const std::string& path) const {
