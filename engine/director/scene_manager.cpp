@@ -82,6 +82,10 @@ void SceneManager::pushScene(Scene* scene) {
     if (scene) pending_.push_back({Change::Push, scene, 0});
 }
 
+void SceneManager::pushSceneWithFade(float duration, Scene* scene) {
+    if (scene) pending_.push_back({Change::PushFade, scene, duration});
+}
+
 void SceneManager::popScene() {
     pending_.push_back({Change::Pop, nullptr, 0});
 }
@@ -114,6 +118,7 @@ void SceneManager::applyChanges() {
 void SceneManager::applyChange(Change& c) {
     Change::Kind kind = c.kind;
     if (kind == Change::ReplaceFade && c.duration <= 0.f) kind = Change::Replace;
+    if (kind == Change::PushFade && (c.duration <= 0.f || stack_.empty())) kind = Change::Push;
     if (stack_.empty() && kind != Change::Pop && kind != Change::ReplaceFade) kind = Change::Push;
     if (kind == Change::Run) kind = Change::Replace;
 
@@ -148,6 +153,21 @@ void SceneManager::applyChange(Change& c) {
             c.scene->onEnter();
             break;
         }
+        case Change::PushFade: {
+            // As a fading replace, except that the covered scene stays on the stack, paused, and is
+            // only drawn (frozen) until the screen is black.
+            outgoing_ = stack_.back();
+            if (outgoing_->isRunning()) outgoing_->onExit();
+            stack_.push_back(c.scene);
+            incoming_ = c.scene;
+            fadeDuration_ = c.duration;
+            fadeElapsed_ = 0;
+            fading_ = true;
+            swapped_ = false;
+            fadeKeepsOutgoing_ = true;
+            c.scene->onEnter();
+            break;
+        }
         case Change::Push:
             if (!stack_.empty() && stack_.back()->isRunning()) stack_.back()->onExit();
             stack_.push_back(c.scene);
@@ -173,7 +193,11 @@ void SceneManager::updateTransition(double dt) {
     double half = fadeDuration_ / 2;
     if (!swapped_ && fadeElapsed_ >= half - kTimeEpsilon) {
         swapped_ = true;
-        releaseLater(outgoing_);
+        if (fadeKeepsOutgoing_)
+            outgoing_.reset();  // still held by the stack beneath the new scene
+        else
+            releaseLater(outgoing_);
+        fadeKeepsOutgoing_ = false;
     }
     if (fadeElapsed_ >= fadeDuration_ - kTimeEpsilon) {
         fading_ = false;
@@ -330,6 +354,7 @@ void SceneManager::reset() {
     time_ = 0;
     fadeDuration_ = fadeElapsed_ = 0;
     fading_ = swapped_ = false;
+    fadeKeepsOutgoing_ = false;
 }
 
 }  // namespace engine

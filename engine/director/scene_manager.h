@@ -27,7 +27,7 @@ class Renderer;
 /// phase is an EventDispatcher::Phase value (0 began, 1 moved, 2 ended, 3 cancelled). During a fade
 /// replace no touch reaches overlays either.
 class Overlay {
-public:
+  public:
     virtual ~Overlay() = default;
     virtual void update(float dt) { (void)dt; }
     virtual void draw(Renderer& renderer) = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 class SceneManager {
-public:
+  public:
     static SceneManager& instance();
 
     // View and display settings.
@@ -67,6 +67,9 @@ public:
     void replaceSceneWithFade(float duration, Scene* scene);
     /// The scene beneath is paused (no actions, updates, touches; not drawn) until popped back to.
     void pushScene(Scene* scene);
+    /// A push through the same fade as replaceSceneWithFade: the covered scene fades to black and
+    /// stays paused beneath; the new one fades in from black. No touches are taken meanwhile.
+    void pushSceneWithFade(float duration, Scene* scene);
     void popScene();
     Scene* getRunningScene() const;
     /// Bottom first.
@@ -100,9 +103,9 @@ public:
     /// Ends every scene and clears the stack, the actions, the schedules, the listeners and the pool.
     void reset();
 
-private:
+  private:
     struct Change {
-        enum Kind { Run, Replace, ReplaceFade, Push, Pop } kind;
+        enum Kind { Run, Replace, ReplaceFade, Push, PushFade, Pop } kind;
         Ptr<Scene> scene;
         float duration = 0;
     };
@@ -138,6 +141,7 @@ private:
     Ptr<Scene> outgoing_;
     double fadeDuration_ = 0, fadeElapsed_ = 0;
     bool fading_ = false, swapped_ = false;
+    bool fadeKeepsOutgoing_ = false;  // a pushed fade: the covered scene stays on the stack
 };
 
 }  // namespace engine

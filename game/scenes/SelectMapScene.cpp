@@ -187,8 +187,8 @@ void SelectMapScene::menuCallbackAttribute(MenuItem*) {
 
 void SelectMapScene::menuCallbackShop(MenuItem*) {
     click("sounds/click2.mp3");
-    // The shop is pushed over this scene and pops back to it. The scene manager's push has no fade.
-    SceneManager::instance().pushScene(FizzwingShopScene::createScene());
+    // The shop is pushed over this scene through a 0.2 s fade and pops back to it.
+    SceneManager::instance().pushSceneWithFade(0.2f, FizzwingShopScene::createScene());
 }
 
 void SelectMapScene::menuCallbackGameCenter(MenuItem*) {

@@ -198,6 +198,39 @@ TEST_F(SceneStackTest, FadeReplaceTakesNoTouchUntilItEndsAndShowsTheBuiltSceneFr
     EXPECT_EQ(oldScene->referenceCount(), 1u);  // only ours is left
 }
 
+TEST_F(SceneStackTest, FadePushKeepsTheCoveredScenePausedBeneathAndPopResumesIt) {
+    Screen* below = Screen::create();
+    sm().runWithScene(below);
+    frames(3);
+    const int ticksBefore = below->ticks;
+    Screen* shop = Screen::create();
+    sm().pushSceneWithFade(0.2f, shop);
+    int firstTaken = 0;
+    bool belowShownEarly = false;
+    for (int f = 1; f <= 20; ++f) {
+        sm().touchBegan(0, toView({100, 100}));
+        sm().touchEnded(0, toView({100, 100}));
+        int before = shop->touches + below->touches;
+        frames(1);
+        if (!firstTaken && shop->touches + below->touches > before) firstTaken = f;
+        if (f <= 5 && drew(below->picture) && !drew(shop->picture)) belowShownEarly = true;
+    }
+    EXPECT_TRUE(belowShownEarly);  // the covered scene is what fades to black
+    EXPECT_EQ(firstTaken, 14);     // 0.2f is a hair over 0.2 s: 13 frames of fade take nothing
+    EXPECT_EQ(below->touches, 0);
+    ASSERT_EQ(sm().sceneStack().size(), 2u);
+    EXPECT_EQ(sm().sceneStack()[0], below);
+    EXPECT_EQ(sm().getRunningScene(), shop);
+    EXPECT_EQ(below->ticks, ticksBefore);  // paused from the start of the fade
+    EXPECT_FALSE(drew(below->picture));
+
+    sm().popScene();
+    frames(2);
+    EXPECT_EQ(sm().getRunningScene(), below);
+    EXPECT_EQ(below->ticks, ticksBefore + 2);  // resumed where it was: both frames after the pop ran it
+    EXPECT_TRUE(drew(below->picture));
+}
+
 TEST_F(SceneStackTest, StoppedLoopFreezesEverythingAndResumesWithoutCatchUp) {
     Screen* a = Screen::create();
     sm().runWithScene(a);

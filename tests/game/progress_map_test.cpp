@@ -198,9 +198,10 @@ TEST(MapSelection, AttributesReplaceAndTheShopIsPushedOverTheMap) {
     GameHarness h(withStore({{"money", 8000}}));
     auto* map = openScene<SelectMapScene>(h);
     ASSERT_NE(map, nullptr);
-    h.tap(244, 84);  // item shop
+    h.tap(244, 84);  // item shop, through a 0.2 s fade
     EXPECT_TRUE(progresstest::played(h, "sounds/click2.mp3"));
-    h.frames(2);
+    h.frames(1);
+    EXPECT_NEAR(progresstest::framesUntilSettled(h), 12, 2);
     ASSERT_EQ(h.stack().size(), 2u);
     EXPECT_EQ(h.stack().front(), map);
     EXPECT_NE(h.runningAs<FizzwingShopScene>(), nullptr);

@@ -36,8 +36,8 @@ TEST(ShopSession, ActivateRedThenBuyFiveItemsFromTheMapSelection) {
     h.seconds(0.6);
     ASSERT_NE(h.runningAs<SelectMapScene>(), nullptr);
 
-    h.tap(244, 84);  // item shop
-    h.frames(1);
+    h.tap(244, 84);  // item shop, through a 0.2 s fade
+    h.seconds(0.3);
     auto* shop = h.runningAs<FizzwingShopScene>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(progresstest::readNumber(shop->moneyHolder, 0, 26), 7000);
