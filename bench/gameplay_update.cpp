@@ -8,6 +8,7 @@
 #include <climits>
 #include <string>
 
+#include "app/NullBackends.h"
 #include "board/DuckNode.h"
 #include "board/WorldElement.h"
 #include "engine/audio/recording_audio.h"
@@ -28,23 +29,10 @@ constexpr float kFrame = 1.f / 60.f;
 
 /// The engine and game state a gameplay scene needs, without the title path.
 struct Headless {
-    engine::MemoryStore store;
-    engine::RecordingAudio audio;
-    engine::CallLog calls;
-    engine::RecordingServices services{calls};
-    engine::RecordingAds ads{calls};
-    engine::NullRenderer renderer;
+    NullBackends backends;
 
     Headless() {
-        engine::Platform p;
-        p.store = &store;
-        p.audio = &audio;
-        p.services = &services;
-        p.ads = &ads;
-        p.renderer = &renderer;
-        engine::install(p);
         auto& manager = engine::SceneManager::instance();
-        manager.setRenderer(&renderer);
         manager.setView(engine::RenderView::create("bench", {640, 1136}));
         manager.getView()->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::ShowAll);
         // The generated assets sit beside the bench folder in the build tree.
@@ -59,11 +47,6 @@ struct Headless {
         GameConfig::getSingleton().configuration();
         GameConfig::getSingleton().setCurrBigLevel(1);
         GameConfig::getSingleton().setCurrLevel(1);
-    }
-    ~Headless() {
-        engine::SceneManager::instance().reset();
-        GameConfig::destroySingleton();
-        engine::install({});
     }
 };
 

@@ -18,26 +18,7 @@ std::string GameHarness::defaultAssets() {
 #endif
 }
 
-GameHarness::GameHarness(Options options) : options_(std::move(options)) {
-    for (const auto& [key, value] : options_.store) store_.preset(key, value);
-
-    engine::Platform p;
-    p.store = &store_;
-    p.audio = &audio_;
-    p.services = &services_;
-    p.ads = &ads_;
-    p.renderer = &renderer_;
-    engine::install(p);
-
-    // Whatever an earlier test left behind goes now, so this one starts from nothing (a leftover
-    // GameConfig flushes into our store on its way out; the counters start again after it).
-    engine::SceneManager::instance().reset();
-    GameConfig::destroySingleton();
-    engine::TextureCache::instance().removeAllTextures();
-    store_.resetCounters();
-    m_bUpdateGold = false;
-    engine::SceneManager::instance().setRenderer(&renderer_);
-
+GameHarness::GameHarness(Options options) : options_(std::move(options)), backends_(options_.store) {
     engine::Random::setFixedSeed(options_.seed);
     engine::Random::seed(options_.seed);
 
@@ -54,18 +35,11 @@ GameHarness::GameHarness(Options options) : options_(std::move(options)) {
 }
 
 GameHarness::~GameHarness() {
+    // The scenes go first (with the backends' teardown), while the recorder's target still exists.
     engine::SceneManager::instance().reset();
-    // Flushes into our store, which still exists.
-    GameConfig::destroySingleton();
-    engine::TextureCache::instance().removeAllTextures();
-    engine::TextureCache::instance().purgeCachedData();
     engine::Assets::setRecorder(nullptr);
     engine::Assets::setRoot(savedAssetRoot_);
     engine::RenderView::setDefaultFrame(savedDefaultFrame_);
-    engine::Random::clearFixedSeed();
-    m_bUpdateGold = false;
-    // Back to the engine's stand-ins: our backends die with us.
-    engine::install({});
 }
 
 bool GameHarness::launch() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "app/NullBackends.h"
 #include "engine/audio/recording_audio.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
@@ -72,12 +73,12 @@ class GameHarness {
     std::vector<engine::Scene*> stack() const;
 
     GameConfig& config() const { return GameConfig::getSingleton(); }
-    engine::MemoryStore& store() { return store_; }
-    engine::RecordingAudio& audio() { return audio_; }
-    engine::CallLog& calls() { return calls_; }
-    engine::RecordingServices& services() { return services_; }
-    engine::RecordingAds& ads() { return ads_; }
-    engine::NullRenderer& renderer() { return renderer_; }
+    engine::MemoryStore& store() { return backends_.store; }
+    engine::RecordingAudio& audio() { return backends_.audio; }
+    engine::CallLog& calls() { return backends_.calls; }
+    engine::RecordingServices& services() { return backends_.services; }
+    engine::RecordingAds& ads() { return backends_.ads; }
+    engine::NullRenderer& renderer() { return backends_.renderer; }
     AppDelegate& app() { return app_; }
 
     /// Every asset the engine was asked for since launch (kind, path, cell).
@@ -93,12 +94,7 @@ class GameHarness {
     engine::Vec2 toView(float x, float y) const;
 
     Options options_;
-    engine::MemoryStore store_;
-    engine::RecordingAudio audio_;
-    engine::CallLog calls_;
-    engine::RecordingServices services_{calls_};
-    engine::RecordingAds ads_{calls_};
-    engine::NullRenderer renderer_;
+    NullBackends backends_;
     AppDelegate app_;
     std::vector<AssetRequest> assets_;
     engine::Size savedDefaultFrame_;

@@ -9,10 +9,7 @@
 #include <string>
 
 #include "app/AppDelegate.h"
-#include "engine/audio/recording_audio.h"
-#include "engine/render/null_renderer.h"
-#include "engine/services/recording_services.h"
-#include "engine/store/memory_store.h"
+#include "app/NullBackends.h"
 #include "player.h"
 
 namespace autoplay {
@@ -38,18 +35,13 @@ class HeadlessGame : public Driver {
     /// The logs of audio and plug-in calls are emptied after every level, so a long run stays flat.
     void levelDone() override;
 
-    engine::MemoryStore& store() { return store_; }
-    engine::NullRenderer& renderer() { return renderer_; }
+    engine::MemoryStore& store() { return backends_.store; }
+    engine::NullRenderer& renderer() { return backends_.renderer; }
     static std::string defaultAssets();
 
   private:
     HeadlessOptions options_;
-    engine::MemoryStore store_;
-    engine::RecordingAudio audio_;
-    engine::CallLog calls_;
-    engine::RecordingServices services_{calls_};
-    engine::RecordingAds ads_{calls_};
-    engine::NullRenderer renderer_;
+    NullBackends backends_;
     AppDelegate app_;
     bool launched_ = false;
 };
