@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/Inspect.h"
+#include "app/DumpViews.h"
 #include "engine/director/scene_manager.h"
 #include "engine/services/local_services.h"
 #include "engine/store/sqlite_store.h"

@@ -383,31 +383,31 @@ Glyphs defaultGlyphs(Layout layout) {
 
 void compose(Layout layout, Glyphs glyphs, engine::Node* holder, int value) {
     if (!holder || layout >= Layout::Count) return;
-    const LayoutSpec& spec = layoutOf(layout);
+    const LayoutSpec& lay = layoutOf(layout);
     if (value < 0) {
-        if (spec.hides) {
+        if (lay.hides) {
             holder->removeAllChildrenWithCleanup(true);
             holder->setVisible(false);
         }
         return;
     }
-    if (spec.hides) holder->setVisible(true);
-    if (spec.empties) holder->removeAllChildrenWithCleanup(true);
+    if (lay.hides) holder->setVisible(true);
+    if (lay.empties) holder->removeAllChildrenWithCleanup(true);
 
     const int n = digitCount(value);
-    if (n <= int(spec.rows.size())) {
-        const Row& xs = spec.rows[size_t(n - 1)];
+    if (n <= int(lay.rows.size())) {
+        const Row& xs = lay.rows[size_t(n - 1)];
         int power = 1;
         for (int i = 1; i < n; ++i) power *= 10;
         for (int i = 0; i < n; ++i, power /= 10)
-            placeDigit(glyphs, holder, (value / power) % 10, {xs[size_t(i)], spec.y});
-        if (spec.trailingCell >= 0) placeDigit(glyphs, holder, spec.trailingCell, {spec.trailingX, spec.y});
+            placeDigit(glyphs, holder, (value / power) % 10, {xs[size_t(i)], lay.y});
+        if (lay.trailingCell >= 0) placeDigit(glyphs, holder, lay.trailingCell, {lay.trailingX, lay.y});
         return;
     }
-    if (spec.overflow.empty() || (spec.overflowUpTo > 0 && n > spec.overflowUpTo)) return;
-    for (float x : spec.overflow) placeDigit(glyphs, holder, 9, {x, spec.y});
-    if (spec.trailingCell >= 0 && spec.trailingOnOverflow)
-        placeDigit(glyphs, holder, spec.trailingCell, {spec.trailingX, spec.y});
+    if (lay.overflow.empty() || (lay.overflowUpTo > 0 && n > lay.overflowUpTo)) return;
+    for (float x : lay.overflow) placeDigit(glyphs, holder, 9, {x, lay.y});
+    if (lay.trailingCell >= 0 && lay.trailingOnOverflow)
+        placeDigit(glyphs, holder, lay.trailingCell, {lay.trailingX, lay.y});
 }
 
 void composeBigLevel(engine::Node* holder, int a, int b) {

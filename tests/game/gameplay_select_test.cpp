@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Inspect.h"
+#include "app/DumpViews.h"
 #include "gameplay_fixture.h"
 
 using namespace gameplay_test;

@@ -1,7 +1,7 @@
 // Missions on seeded boards: completion by pops, praise texts and the round target, only once each;
 // the mission bar's run with the banner ad; the home button's variants; the mission rows; what a
 // continued level restores; kind 10's progress across rounds.
-#include "app/Inspect.h"
+#include "app/DumpViews.h"
 #include "scoring_helpers.h"
 
 using namespace scoring_test;

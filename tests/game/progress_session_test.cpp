@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/HelloWorld.h"
-#include "app/Inspect.h"
+#include "app/DumpViews.h"
 #include "board/DuckNode.h"
 #include "gameplay/FizzwingScene.h"
 #include "progress_helpers.h"

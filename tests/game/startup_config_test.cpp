@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Inspect.h"
+#include "app/DumpViews.h"
 #include "harness.h"
 
 namespace {

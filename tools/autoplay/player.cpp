@@ -11,7 +11,7 @@
 #include <typeinfo>
 
 #include "app/HelloWorld.h"
-#include "app/Inspect.h"
+#include "app/DumpViews.h"
 #include "engine/director/render_view.h"
 #include "engine/director/scene_manager.h"
 #include "engine/input/menu.h"

@@ -1,11 +1,11 @@
 // The board view of the host's dump while a gameplay scene is on the scene stack.
 #include <algorithm>
 
-#include "app/Inspect.h"
+#include "app/DumpViews.h"
 #include "board/DuckNode.h"
 #include "engine/director/scene_manager.h"
 #include "gameplay/FizzwingScene.h"
-#include "gameplay/InspectMissions.h"
+#include "gameplay/DumpMissions.h"
 #include "state/GameConfig.h"
 
 nlohmann::json inspect::board() {

@@ -1,4 +1,4 @@
-#include "gameplay/InspectMissions.h"
+#include "gameplay/DumpMissions.h"
 
 #include "gameplay/FizzwingScene.h"
 #include "gameplay/MissionRules.h"

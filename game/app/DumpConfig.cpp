@@ -1,5 +1,5 @@
 // GameConfig as JSON for the host's dumps: every persisted field by its name, then the runtime fields.
-#include "app/Inspect.h"
+#include "app/DumpViews.h"
 #include "state/GameConfig.h"
 #include "state/PersistedFields.h"
 
