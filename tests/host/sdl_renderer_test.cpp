@@ -155,48 +155,38 @@ TEST_F(SdlRendererTest, AQuadReachingPastTheEdgeKeepsItsTextureInPlace) {
     EXPECT_TRUE(near(atDesign(s, 10, 40), kStored[0][1]));
 }
 
+// A 768 x 1136 background centred at x = 384: its right part lies outside the design area. On the
+// design-sized frame it fills the frame; at 1080 x 2340 the design area is scaled by 1.6875 with bars
+// above and below (where the same picture once crashed inside SDL's triangle filler).
 TEST_F(SdlRendererTest, APictureWiderThanTheFrameIsDrawnWhole) {
-    // A 768 x 1136 background centred at x = 384 on a 640 x 1136 frame: its right part lies outside.
-    auto r = SdlRenderer::createOffscreen(640, 1136);
-    ASSERT_TRUE(r);
-    auto tex = stored4x2(192, 568);
-    Quad q;
-    q.texture = tex.get();
-    q.texRect = {0, 0, 768, 1136};
-    q.size = {768, 1136};
-    r->beginFrame();
-    r->drawQuad(q);
-    r->endFrame();
-    Shot s(*r, dir);
-    for (int row = 0; row < 2; ++row)
-        for (float x : {96.f, 288.f, 480.f, 620.f})
-            for (float dy : {-250.f, 0.f, 250.f})
-                EXPECT_TRUE(near(s.at(int(x), int(284 + 568 * row + dy)), kStored[row][int(x / 192)]))
-                    << "at x " << x << ", row " << row << ", " << dy;
-}
-
-// At a 1080 x 2340 output the design area is scaled by 1.6875 with bars above and below; the same
-// wide background once crashed inside SDL's triangle filler there.
-TEST_F(SdlRendererTest, AWidePictureOnATallPhoneFrameIsDrawnWhole) {
-    auto r = SdlRenderer::createOffscreen(1080, 2340);
-    ASSERT_TRUE(r);
-    auto tex = stored4x2(192, 568);
-    Quad q;
-    q.texture = tex.get();
-    q.texRect = {0, 0, 768, 1136};
-    q.size = {768, 1136};
-    r->beginFrame();
-    r->drawQuad(q);
-    r->endFrame();
-    Shot s(*r, dir);
-    ASSERT_TRUE(s.ok);
-    const float scale = 1080.f / 640.f, top = (2340 - 1136 * scale) / 2;
-    for (int row = 0; row < 2; ++row)
-        for (float x : {96.f, 288.f, 480.f, 620.f})
-            EXPECT_TRUE(
-                near(s.at(int(x * scale), int(top + (284 + 568 * row) * scale)), kStored[row][int(x / 192)]))
-                << "at design x " << x << ", row " << row;
-    EXPECT_TRUE(near(s.at(540, int(top / 2)), {0, 0, 0})) << "the bar above stays black";
+    struct Frame {
+        int width, height;
+    };
+    for (const Frame f : {Frame{640, 1136}, Frame{1080, 2340}}) {
+        SCOPED_TRACE(std::to_string(f.width) + "x" + std::to_string(f.height));
+        auto r = SdlRenderer::createOffscreen(f.width, f.height);
+        ASSERT_TRUE(r);
+        auto tex = stored4x2(192, 568);
+        Quad q;
+        q.texture = tex.get();
+        q.texRect = {0, 0, 768, 1136};
+        q.size = {768, 1136};
+        r->beginFrame();
+        r->drawQuad(q);
+        r->endFrame();
+        Shot s(*r, dir);
+        ASSERT_TRUE(s.ok);
+        const float scale = float(f.width) / 640.f, top = (float(f.height) - 1136 * scale) / 2;
+        for (int row = 0; row < 2; ++row)
+            for (float x : {96.f, 288.f, 480.f, 620.f})
+                for (float dy : {-250.f, 0.f, 250.f})
+                    EXPECT_TRUE(near(s.at(int(x * scale), int(top + (284 + 568 * row + dy) * scale)),
+                                     kStored[row][int(x / 192)]))
+                        << "at design x " << x << ", row " << row << ", " << dy;
+        if (top >= 2) {
+            EXPECT_TRUE(near(s.at(f.width / 2, int(top / 2)), {0, 0, 0})) << "the bar above stays black";
+        }
+    }
 }
 
 TEST_F(SdlRendererTest, ATransformedQuadFollowsItsAffineMap) {
