@@ -329,7 +329,7 @@ inline const std::vector<Image>& images() {
         c = {icon(0, 0, 74, 74, "shop_plus", Meadow, 1)};
         v.push_back(image("image/fizzwing_addclick.png", c, "item panel shop button, pressed"));
         c.clear();
-        c.push_back(make(0, 0, 140, 60, Art::Button, "", "Close", Coral, 0));
+        c.push_back(make(0, 0, 140, 60, Art::Button, "clear_top", "Close", Coral, 0));
         v.push_back(image("image/fizzwing_close.png", c, "item panel close button"));
         v.push_back(image("image/fizzwing_text1.png",
                           {strip(0, 0, 528, 60, "Pick a colour, then tap a duck", "prompt")},
