@@ -22,29 +22,25 @@ bool DailySummaryScene::init() {
     Sprite* bg = Sprite::create("image/summary_bg1.png");
     bg->setPosition(384, 568);
     addChild(bg, 1);
-    scorePanel = progressui::addSprite(this, "image/summary1.png", {0, 0, 532, 466}, {320, 642}, 10);
+    // The summary's score panel in the More panel's art: "Daily lake" on its band, the date under it.
+    scorePanel = progressui::addSprite(this, moreui::kImage, {0, 1480, 540, 500}, {320, 642}, 10);
     scorePanel->runAction(progressui::popIn(0.2));
+    moreui::date(moreui::holder(scorePanel, {270, 380}), r.day.year, r.day.month, r.day.day, Digits::Small);
 
-    // Title and date above the panel, the figures on it.
-    Node* title = Node::create();
-    title->setPosition(320, 930);
-    addChild(title, 11);
-    moreui::label(title, Label::DailyLake, -70, 30);
-    moreui::date(moreui::holder(title, {0, -20}), r.day.year, r.day.month, r.day.day, Digits::Small);
-
-    moreui::label(scorePanel, Label::Score, 60, 330);
-    scoreHolder = moreui::holder(scorePanel, {360, 330});
+    moreui::label(scorePanel, Label::Score, 60, 300);
+    scoreHolder = moreui::holder(scorePanel, {380, 300});
     moreui::number(scoreHolder, r.score, Digits::Big);
-    moreui::label(scorePanel, Label::Gold, 60, 250);
-    goldHolder = moreui::holder(scorePanel, {360, 250});
+    moreui::label(scorePanel, Label::Gold, 60, 234);
+    goldHolder = moreui::holder(scorePanel, {380, 234});
     moreui::number(goldHolder, r.reward, Digits::Small);
-    moreui::label(scorePanel, Label::TodaysBest, 60, 190);
-    bestHolder = moreui::holder(scorePanel, {360, 190});
+    moreui::label(scorePanel, Label::TodaysBest, 60, 180);
+    bestHolder = moreui::holder(scorePanel, {380, 180});
     moreui::number(bestHolder, r.best, Digits::Small);
-    moreui::label(scorePanel, Label::DaysInARow, 60, 130);
-    streakHolder = moreui::holder(scorePanel, {360, 130});
+    moreui::label(scorePanel, Label::DaysInARow, 60, 126);
+    streakHolder = moreui::holder(scorePanel, {380, 126});
     moreui::number(streakHolder, r.streak, Digits::Small);
-    if (r.score > r.best) moreui::label(scorePanel, Label::Verifying, 120, 80);
+    // A new best shows once its record has replayed; meanwhile the panel says so.
+    if (r.score > r.best) moreui::label(scorePanel, Label::Verifying, 130, 60);
 
     progressui::addButton(this, moreui::kImage, {920, 1000, 200, 80}, {920, 1080, 200, 80}, {320, 324}, 12,
                           [this](MenuItem* i) { menuCallbackContinue(i); });

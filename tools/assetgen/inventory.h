@@ -221,6 +221,7 @@ inline void moreCells(std::vector<Image>& v) {
     std::vector<Cell> c;
     c.push_back(scene(0, 0, 600, 760, "more_panel", "More"));
     c.push_back(scene(600, 0, 600, 1000, "more_panel", "Statistics"));
+    c.push_back(scene(0, 1480, 540, 500, "more_panel", "Daily lake"));
     button(c, 0, 1000, 360, 1000, 360, 96, "Daily lake", Lake);
     button(c, 0, 1096, 360, 1096, 360, 96, "Statistics", Meadow);
     button(c, 0, 1192, 360, 1192, 360, 96, "Hints: off", Dusk);
