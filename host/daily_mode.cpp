@@ -80,8 +80,8 @@ int searchDailyBoards(const daily::Plan& plan) {
     return int(std::min<long long>(total, INT32_MAX));
 }
 
-DailyRecords::DailyRecords(std::string dataDir, std::string assets)
-    : dataDir_(std::move(dataDir)), assets_(std::move(assets)) {}
+DailyRecords::DailyRecords(std::string dataDir, std::string assets, bool background)
+    : dataDir_(std::move(dataDir)), assets_(std::move(assets)), background_(background) {}
 
 DailyRecords::~DailyRecords() {
     daily::setRecordSink(nullptr);
@@ -96,11 +96,30 @@ DailyRecords::~DailyRecords() {
         kill(p.pid, SIGTERM);
         waitpid(p.pid, nullptr, 0);
     }
+    if (searcher_.joinable()) searcher_.join();
 }
 
 void DailyRecords::install() {
     daily::setRecordSink([this](const daily::Record& r, const std::string& text) { keep(r, text); });
-    daily::setSearch([](const daily::Plan& plan) -> std::optional<int> { return searchDailyBoards(plan); });
+    daily::setSearch([this](const daily::Plan& plan) { return search(plan); });
+}
+
+std::optional<int> DailyRecords::search(const daily::Plan& plan) {
+    if (!background_) return searchDailyBoards(plan);
+    std::lock_guard<std::mutex> lock(searchMutex_);
+    if (auto it = found_.find(plan.seed); it != found_.end()) return it->second;
+    if (!searching_) {
+        if (searcher_.joinable()) searcher_.join();
+        searching_ = true;
+        // The search reads only its copy of the plan.
+        searcher_ = std::thread([this, plan] {
+            const int total = searchDailyBoards(plan);
+            std::lock_guard<std::mutex> done(searchMutex_);
+            found_[plan.seed] = total;
+            searching_ = false;
+        });
+    }
+    return std::nullopt;
 }
 
 void DailyRecords::keep(const daily::Record& r, const std::string& text) {

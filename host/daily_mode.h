@@ -5,7 +5,11 @@
 
 #include <sys/types.h>
 
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "more/DailyLake.h"
@@ -23,7 +27,9 @@ int searchDailyBoards(const daily::Plan& plan);
 /// that replays to its score raises the day's best.
 class DailyRecords {
   public:
-    DailyRecords(std::string dataDir, std::string assets);
+    /// With `background`, the search runs on a thread of its own (a window must not stall for the
+    /// second it takes) and its figure shows once found; otherwise it runs at once (scripts).
+    DailyRecords(std::string dataDir, std::string assets, bool background);
     ~DailyRecords();
     /// Installs the game's record sink (and the search).
     void install();
@@ -32,12 +38,18 @@ class DailyRecords {
 
   private:
     void keep(const daily::Record& r, const std::string& text);
+    std::optional<int> search(const daily::Plan& plan);
     struct Pending {
         pid_t pid;
         daily::Record record;
     };
     std::string dataDir_, assets_;
     std::vector<Pending> pending_;
+    bool background_;
+    std::mutex searchMutex_;         // guards the two below, shared with the search thread
+    std::map<uint32_t, int> found_;  // seed -> the search's total
+    bool searching_ = false;
+    std::thread searcher_;
 };
 
 }  // namespace host

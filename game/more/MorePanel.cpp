@@ -51,6 +51,17 @@ MorePanel* MorePanel::createIn(Node* scene) {
     p->buildPanel();
     p->buildStats();
     p->setVisible(false);
+    // The search's figure may be found a while after the panel opened (the host searches aside).
+    p->schedule(
+        [p](float) {
+            if (p->isVisible() && !p->searchHolder->isVisible()) {
+                if (std::optional<int> found = daily::searchBest(engine::settings(), daily::today())) {
+                    moreui::number(p->searchHolder, *found, Digits::Small);
+                    p->searchHolder->setVisible(true);
+                }
+            }
+        },
+        "searchFigure");
     return p;
 }
 
