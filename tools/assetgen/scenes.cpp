@@ -377,6 +377,15 @@ void gameBg(cairo_t* cr, const Cell& c) {
             setColor(cr, (r + col) % 2 ? hex(0x9be7ff, 0.16) : hex(0xd0f4ff, 0.22));
             cairo_fill(cr);
         }
+    // A shelf hanging under the top bar (which covers its upper part) as wide as the selection hint
+    // and its points figure, which runs past the hint's own picture to x 600: the figure always sits
+    // on it.
+    roundedRect(cr, pl.px(92), pl.py(1030), 530, 62, 22);
+    setColor(cr, hex(0x35266e));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
     // Shore under the board, where the banner sits.
     cairo_move_to(cr, 0, pl.py(104));
     for (double x = 0; x <= c.w; x += 32) cairo_line_to(cr, x, pl.py(100 + 8 * std::sin(x * 0.05)));
@@ -528,6 +537,14 @@ void itemPanel(cairo_t* cr, const Cell& c) {
     roundedRect(cr, 106, 66, 516, 100, 26);
     setColor(cr, hex(0x1a1240, 0.3));
     cairo_fill(cr);
+    // The count's well beside the shop button (the count is drawn centred at x 136, 52 from the
+    // bottom, up to three digits).
+    roundedRect(cr, 74, c.h - 52 - 19, 66, 38, 19);
+    setColor(cr, hex(0x1a1240, 0.75));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
 }
 
 // Skill announcement frames: pop in, hold with turning rays, fade out.
