@@ -129,7 +129,7 @@ void DailyRecords::keep(const daily::Record& r, const std::string& text) {
     // One file a run: the day, then a number that makes the name new.
     fs::path file;
     for (int i = 1; i < 100000; ++i) {
-        file = folder / (daily::formatDay(r.day) + "-" + std::to_string(i) + ".json");
+        file = folder / (daily::formatDay(r.day) + "-" + std::to_string(i) + ".txt");
         if (!fs::exists(file, ec)) break;
     }
     {
