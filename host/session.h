@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class Session {
 
   private:
     int setUp();
+    /// Takes the data folder's lock file; a status to stop with when another instance holds it.
+    std::optional<int> lockDataFolder();
     void shutDown();
     int runScript();
     int runInteractive();
@@ -78,6 +81,7 @@ class Session {
     ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
     bool sdlInitialised_ = false;
+    int lockFd_ = -1;  // lakeshine.lock in the data folder, held until the process ends
     bool launched_ = false;
 };
 
