@@ -608,7 +608,9 @@ int Session::runScript() {
     int lineNo = 0;
     while (!stopping()) {
         std::string line;
-        ScriptLines::Result r = input.next(line, fromStdin && window_ ? 10 : -1);
+        // Standard input may stay silent for long: the wait is bounded so that a signal arriving just
+        // before it starts is seen within a fifth of a second.
+        ScriptLines::Result r = input.next(line, !fromStdin ? -1 : window_ ? 10 : 200);
         if (r == ScriptLines::End) break;
         if (r == ScriptLines::Nothing) {
             if (window_ && !pumpEvents()) break;
