@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "more/DailyRules.h"
+
 #ifndef LAKESHINE_VERSION
 #define LAKESHINE_VERSION "unknown"
 #endif
@@ -102,6 +104,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_option("--start-level", start, "Open level LEVEL (1-20) of map MAP (1-5) right after start-up")
         ->type_name("MAP LEVEL")
         ->expected(2);
+    app.add_option("--date", o.date, "The daily lake's day instead of today's (UTC), for tests and scripts")
+        ->type_name("YYYY-MM-DD");
+    app.add_option("--verify-daily", o.verifyDaily,
+                   "Replay a daily lake record ('-': standard input) and print whether it reproduces its "
+                   "score; exits 0 verified, 1 refused, 2 unreadable")
+        ->type_name("FILE");
     addAutoplayOptions(app, o);
     app.set_version_flag("--version", "lakeshine " LAKESHINE_VERSION);
 
@@ -122,6 +130,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             return 2;
         }
         o.frameGiven = true;
+    }
+    if (!o.date.empty() && !daily::parseDay(o.date)) {
+        complain("--date: expected a day YYYY-MM-DD (2000 or later), got '" + o.date + "'");
+        return 2;
     }
     o.adsEnabled = ads == "local";
     if (seed->count() > 0) o.seed = seedValue;

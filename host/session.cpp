@@ -211,6 +211,9 @@ int Session::setUp() {
     view->setSurfaceAttributes(app_->surfaceAttributes());
     sm.setView(view);
     if (sdlRenderer_) sdlRenderer_->setView(view);
+    if (!o_.date.empty()) daily::setToday(daily::parseDay(o_.date));
+    dailyRecords_ = std::make_unique<DailyRecords>(o_.dataDir, o_.assets, !headless_);
+    dailyRecords_->install();
     launched_ = true;
     if (!app_->didFinishLaunching()) {
         complain("the game did not start");
@@ -238,6 +241,8 @@ void Session::shutDown() {
         engine::AutoreleasePool::drain();
         launched_ = false;
     }
+    dailyRecords_.reset();
+    daily::resetProcessState();
     engine::install(engine::Platform{});
     app_.reset();
     loggedAds_.reset();
@@ -258,6 +263,7 @@ void Session::shutDown() {
 
 void Session::oneFrame() {
     engine::SceneManager::instance().runFrame(interval_);
+    if (dailyRecords_) dailyRecords_->poll();
 }
 
 bool Session::runFrames(long n) {

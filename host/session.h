@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "daily_mode.h"
 #include "dump.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/render/null_renderer.h"
@@ -77,6 +78,7 @@ class Session {
     std::unique_ptr<engine::SdlRenderer> sdlRenderer_;  // the window's, or the offscreen one for screenshots
     ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<DailyRecords> dailyRecords_;
     bool sdlInitialised_ = false;
     bool launched_ = false;
 };

@@ -1558,6 +1558,9 @@ const std::map<std::string, Painter>& painters() {
         {"item_shop", itemShop},
         {"coin_shop", coinShop},
         {"settings_bg", settingsBg},
+        // The More panel and the statistics view: a plain panel under its title; the game lays the
+        // buttons, wording and figures over it.
+        {"more_panel", [](cairo_t* cr, const Cell& c) { drawPanel(cr, 0, 20, c.w, c.h - 20, c.text, 1); }},
     };
     return m;
 }
