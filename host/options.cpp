@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "more/DailyRules.h"
@@ -50,6 +51,54 @@ bool isDir(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
+// --help as a person would write it: each option with its value's name only (no "Excludes:", "x 2"
+// or the checks' own wording, which the descriptions already say in words), descriptions wrapped
+// beside the names, and a synopsis of the three ways to run the program.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    HelpFormatter() { column_width(kNameColumn); }
+
+    std::string make_usage(const CLI::App*, std::string) const override {
+        return "\nUsage: lakeshine [--data-dir DIR] [--assets DIR] [--frame WxH] [--seed N] [--ads "
+               "local|none]\n"
+               "                 [--headless | --window] [--script FILE|-] [--start-level MAP LEVEL]\n"
+               "       lakeshine --autoplay [--levels MAP:LEVEL-MAP:LEVEL] [--runs N] [--search "
+               "DEPTHxWIDTH]\n"
+               "                 [--rss] [--window] [--data-dir DIR] [--seed N]\n"
+               "       lakeshine --tour DIR|- [--data-dir DIR] [--seed N]\n"
+               "       lakeshine --help | --version\n";
+    }
+
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (opt->get_type_size() == 0) return "";  // a flag
+        return " " + opt->get_type_name();
+    }
+
+    std::string make_option_desc(const CLI::Option* opt) const override {
+        return wrap(opt->get_description(), kLineWidth - kNameColumn);
+    }
+
+  private:
+    static constexpr std::size_t kNameColumn = 30, kLineWidth = 100;
+
+    static std::string wrap(const std::string& text, std::size_t width) {
+        std::string out, line;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find(' ', at);
+            if (end == std::string::npos) end = text.size();
+            std::string word = text.substr(at, end - at);
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                out += line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            at = end + 1;
+        }
+        return out + line;
+    }
+};
+
 }  // namespace
 
 void complain(const std::string& message) {
@@ -73,6 +122,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         "  quit             flush the store and exit 0 (so does the end of the script)\n"
         "Design points: 640 x 1136, origin bottom-left, y up.",
         "lakeshine"};
+    app.formatter(std::make_shared<HelpFormatter>());
     std::string frame, ads = "local";
     std::vector<int> start;
     app.add_option("--data-dir", o.dataDir,
@@ -100,7 +150,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     headless->excludes(window);
     app.add_option("--ads", ads, "Ads: local placeholders, or none (nothing available, nothing drawn)")
         ->type_name("local|none")
-        ->check(CLI::IsMember({"local", "none"}));
+        ->check(CLI::IsMember({"local", "none"}).description(""));
     app.add_option("--start-level", start, "Open level LEVEL (1-20) of map MAP (1-5) right after start-up")
         ->type_name("MAP LEVEL")
         ->expected(2);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -56,6 +57,32 @@ std::optional<std::int64_t> sourceDateEpoch() {
         return std::nullopt;
     }
     return std::int64_t(v);
+}
+
+// The sound device. While it opens, ALSA's library prints its own lines for every card it looks for
+// and misses (eight on a machine without one); standard error points at a scratch file for that
+// moment only, and afterwards every held line that is not ALSA's search is shown after all. Without
+// a device the game says so once and plays silently.
+std::unique_ptr<engine::SdlAudio> openSoundDevice() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    std::FILE* held = saved >= 0 ? std::tmpfile() : nullptr;
+    if (held) dup2(fileno(held), STDERR_FILENO);
+    auto audio = std::make_unique<engine::SdlAudio>();
+    const std::string reason = audio->open() ? "" : SDL_GetError();
+    if (held) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        std::rewind(held);
+        char line[1024];
+        while (std::fgets(line, sizeof line, held))
+            if (std::strncmp(line, "ALSA lib ", 9) != 0) std::fputs(line, stderr);
+        std::fclose(held);
+    }
+    if (saved >= 0) close(saved);
+    if (!audio->open())
+        complain("no sound device: playing silently" + (reason.empty() ? "" : " (" + reason + ")"));
+    return audio;
 }
 
 // Lines of standard input as they arrive, without blocking the frame loop of a window.
@@ -162,7 +189,7 @@ int Session::setUp() {
     if (headless_)
         sdlAudio_ = std::make_unique<SilentAudio>();
     else
-        sdlAudio_ = std::make_unique<engine::SdlAudio>();
+        sdlAudio_ = openSoundDevice();
     audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
     services_ = std::make_unique<engine::LocalServices>(store_->connection());
     if (auto fixed = sourceDateEpoch()) services_->setFixedTime(*fixed);
