@@ -142,9 +142,11 @@ void DailyRecords::keep(const daily::Record& r, const std::string& text) {
     }
     // The replay runs in a child of this very program, so a frame is never held up by it. The
     // arguments go to the program as they are (no shell).
-    std::string exe = "/proc/self/exe", flag = "--verify-daily", assetsFlag = "--assets";
+    std::string exe = "/proc/self/exe", flag = "--verify-daily", assetsFlag = "--assets",
+                dataFlag = "--data-dir";
     std::string fileName = file.string();
-    char* argv[] = {exe.data(), flag.data(), fileName.data(), assetsFlag.data(), assets_.data(), nullptr};
+    char* argv[] = {exe.data(),     flag.data(),     fileName.data(), assetsFlag.data(),
+                    assets_.data(), dataFlag.data(), dataDir_.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
