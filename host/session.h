@@ -15,6 +15,7 @@
 #include "engine/store/sqlite_store.h"
 #include "options.h"
 #include "recorders.h"
+#include "run_stats.h"
 #include "script.h"
 
 struct SDL_Window;
@@ -77,6 +78,7 @@ class Session {
     std::unique_ptr<engine::SdlRenderer> sdlRenderer_;  // the window's, or the offscreen one for screenshots
     ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
+    RunStats stats_;
     bool sdlInitialised_ = false;
     bool launched_ = false;
 };

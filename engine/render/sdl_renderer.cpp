@@ -12,6 +12,7 @@
 
 #include "engine/core/texture.h"
 #include "engine/director/render_view.h"
+#include "engine/render/quad_raster.h"
 #include "engine/resources/texture_cache.h"
 
 namespace engine {
@@ -51,6 +52,9 @@ struct SdlTextureData : TextureBackendData {
     // (row by row); what lies outside them draws nothing.
     int maskW = 0, maskH = 0;
     std::vector<uint8_t> mask;
+    // The straight RGBA pixels, kept on the software renderer for textures drawn turned by an angle
+    // that is not a quarter turn (drawn by rasterQuad, which samples them itself).
+    std::vector<uint8_t> texels;
     bool inked(int bx, int by) const { return mask[size_t(by) * size_t(maskW) + size_t(bx)] != 0; }
     ~SdlTextureData() override {
         if (life && life->alive && texture) SDL_DestroyTexture(texture);
@@ -100,6 +104,15 @@ struct ClipPolygon {
     }
 };
 
+// Whether the quad's edges run along the pixel rows and columns (any quarter turn, any flip).
+bool axisAligned(const Vec2 corners[4]) {
+    const float e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
+    const float e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
+    const float tol = 1e-4f * (std::fabs(e1x) + std::fabs(e1y) + std::fabs(e2x) + std::fabs(e2y));
+    return (std::fabs(e1y) <= tol && std::fabs(e2x) <= tol) ||
+           (std::fabs(e1x) <= tol && std::fabs(e2y) <= tol);
+}
+
 std::vector<uint8_t> coverageMask(const std::vector<uint8_t>& rgba, int w, int h, int& maskW, int& maskH) {
     maskW = (w + kInkBlock - 1) / kInkBlock;
     maskH = (h + kInkBlock - 1) / kInkBlock;
@@ -124,9 +137,17 @@ SdlRenderer::SdlRenderer() = default;
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
     if (!window) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer presents through the window's own framebuffer. Left to itself, SDL first
+    // opens a hidden OpenGL window to decide whether to present through a GL texture instead, which
+    // loads the GL driver (about 20 MB, and a slower start) for nothing.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r) return nullptr;
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
@@ -284,6 +305,12 @@ void SdlRenderer::uploadNewTextures() {
             masks[i].bits =
                 coverageMask(*pixels[i], fresh[i]->width(), fresh[i]->height(), masks[i].w, masks[i].h);
     };
+    std::vector<bool> keep(fresh.size(), false);
+    if (software_)
+        for (const Command& c : commands_)
+            if (c.texture && !axisAligned(c.corners))
+                for (size_t i = 0; i < fresh.size(); ++i)
+                    if (fresh[i] == c.texture.get()) keep[i] = true;
     std::vector<size_t> parallel, here;
     for (size_t i = 0; i < fresh.size(); ++i)
         (fresh[i]->pixels().empty() && !fresh[i]->path().ends_with(".jpg") ? parallel : here).push_back(i);
@@ -310,7 +337,6 @@ void SdlRenderer::uploadNewTextures() {
             ++uploads_;
             ++frame_.decoded;
         }
-        pixels[i].reset();
         // A texture that cannot be decoded or uploaded is remembered as drawing nothing, so a damaged
         // file is not decoded again every frame.
         auto data = std::make_unique<SdlTextureData>();
@@ -320,7 +346,9 @@ void SdlRenderer::uploadNewTextures() {
             data->maskW = masks[i].w;
             data->maskH = masks[i].h;
             data->mask = std::move(masks[i].bits);
+            if (keep[i]) data->texels = std::move(*pixels[i]);
         }
+        pixels[i].reset();
         tex->setBackendData(std::move(data));
         if (t && dropPixels_) tex->dropPixels();
     }
@@ -370,20 +398,76 @@ bool SdlRenderer::inkBounds(Command& cmd) const {
     return true;
 }
 
-void SdlRenderer::addGeometry(const Command& cmd) {
-    const Quad& q = cmd.quad;
-    const float tw = float(q.texture->width()), th = float(q.texture->height());
+namespace {
+
+// The texture pixel each corner of the quad shows (corners in the order of Command::corners).
+void cornerTexels(const Quad& q, Vec2 out[4]) {
     const Rect& c = q.texRect;
     const float cw = c.size.width, ch = c.size.height;
     // The cell point each corner shows, measured from the cell's upright top-left corner (v down).
     const Vec2 cell[4] = {{0, ch}, {cw, ch}, {cw, 0}, {0, 0}};
-    ClipPolygon poly;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
         // A rotated cell lies turned 90 degrees clockwise: its upright (u, v) sits at (ch - v, u).
-        Vec2 texel = q.rotated ? Vec2(c.origin.x + (ch - cell[i].y), c.origin.y + cell[i].x)
-                               : Vec2(c.origin.x + cell[i].x, c.origin.y + cell[i].y);
-        poly.add({cmd.corners[i].x, cmd.corners[i].y, texel.x / tw, texel.y / th});
+        out[i] = q.rotated ? Vec2(c.origin.x + (ch - cell[i].y), c.origin.y + cell[i].x)
+                           : Vec2(c.origin.x + cell[i].x, c.origin.y + cell[i].y);
+}
+
+}  // namespace
+
+bool SdlRenderer::rasterTurned(const Command& cmd) {
+    auto* d = dynamic_cast<SdlTextureData*>(cmd.texture->backendData());
+    if (!d) return false;
+    if (d->texels.empty()) {
+        // Uploaded before it was first drawn turned: its pixels were dropped, so decode them again.
+        auto again = decodeTexturePixels(*cmd.texture);
+        if (!again) return false;
+        d->texels = std::move(*again);
     }
+    SDL_Surface* out = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    if (!out || out->format->BytesPerPixel != 4) return false;
+    const Quad& q = cmd.quad;
+    const Rect& c = q.texRect;
+    RasterSource src;
+    src.rgba = d->texels.data();
+    src.width = q.texture->width();
+    src.height = q.texture->height();
+    // The cell as stored (on its side when rotated), within the picture.
+    src.cellX = std::clamp(int(c.origin.x), 0, src.width - 1);
+    src.cellY = std::clamp(int(c.origin.y), 0, src.height - 1);
+    src.cellW = std::min(int(q.rotated ? c.size.height : c.size.width), src.width - src.cellX);
+    src.cellH = std::min(int(q.rotated ? c.size.width : c.size.height), src.height - src.cellY);
+    // What SDL has queued so far lands first, so the order of drawing holds.
+    flushBatch();
+    batchTexture_ = nullptr;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    RasterTarget target;
+    target.pixels = static_cast<uint8_t*>(out->pixels);
+    target.pitch = out->pitch;
+    target.width = out->w;
+    target.height = out->h;
+    target.rShift = out->format->Rshift;
+    target.gShift = out->format->Gshift;
+    target.bShift = out->format->Bshift;
+    target.aShift = out->format->Ashift;
+    target.hasAlpha = out->format->Amask != 0;
+    RasterClip clip{int(clip_.minX()), int(clip_.minY()), int(clip_.maxX()), int(clip_.maxY())};
+    Vec2 texels[4];
+    cornerTexels(q, texels);
+    rasterQuad(target, clip, cmd.corners, texels, src, q.color, q.blend == BlendMode::Additive);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    ++frame_.batches;
+    return true;
+}
+
+void SdlRenderer::addGeometry(const Command& cmd) {
+    const Quad& q = cmd.quad;
+    const float tw = float(q.texture->width()), th = float(q.texture->height());
+    Vec2 texels[4];
+    cornerTexels(q, texels);
+    ClipPolygon poly;
+    for (int i = 0; i < 4; ++i)
+        poly.add({cmd.corners[i].x, cmd.corners[i].y, texels[i].x / tw, texels[i].y / th});
     // SDL's software renderer maps the texture wrongly on triangles that reach past the drawing area,
     // so a quad crossing the viewport's edge is cut to it first (cheap, and harmless on the GPU).
     if (!poly.inside(clip_)) poly.clipTo(clip_);
@@ -413,7 +497,12 @@ void SdlRenderer::submit(const Command& cmd) {
     const Quad& q = cmd.quad;
     if (q.texture != lastDrawn_ && lastDrawn_) ++frame_.switches;
     lastDrawn_ = q.texture;
-    if (software_ && copyQuad(q, cmd.sdl)) return;
+    if (software_) {
+        // Turned by other than a quarter turn: SDL's rotated copy would scale and rotate the whole
+        // cell into a new surface every frame; rasterQuad fills just the quad's pixels.
+        if (!axisAligned(cmd.corners) && rasterTurned(cmd)) return;
+        if (copyQuad(q, cmd.sdl)) return;
+    }
     if (cmd.sdl != batchTexture_ || q.blend != batchBlend_) {
         flushBatch();
         batchTexture_ = cmd.sdl;

@@ -89,6 +89,8 @@ class SdlRenderer : public Renderer {
     void flushBatch();
     Vec2 toPixels(Vec2 design) const;
     bool copyQuad(const Quad& q, SDL_Texture* t);
+    /// Software renderer: draws a quad turned by other than a quarter turn with rasterQuad.
+    bool rasterTurned(const Command& c);
     void addGeometry(const Command& c);
     /// Narrows the command's box to the part of its cell that holds ink; false when the cell is blank.
     bool inkBounds(Command& c) const;
