@@ -3,10 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "daily_mode.h"
 #include "dump.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/render/null_renderer.h"
@@ -35,6 +37,8 @@ class Session {
 
   private:
     int setUp();
+    /// Takes the data folder's lock file; a status to stop with when another instance holds it.
+    std::optional<int> lockDataFolder();
     void shutDown();
     int runScript();
     int runInteractive();
@@ -79,7 +83,9 @@ class Session {
     ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
     RunStats stats_;
+    std::unique_ptr<DailyRecords> dailyRecords_;
     bool sdlInitialised_ = false;
+    int lockFd_ = -1;  // lakeshine.lock in the data folder, held until the process ends
     bool launched_ = false;
 };
 

@@ -224,3 +224,27 @@ TEST(AssetLegibility, EachMarkingIsLargeCentredAndContrastsWithItsBody) {
         EXPECT_NEAR(sy / marked, 52, 6) << name;
     }
 }
+
+TEST(AssetLegibility, PraiseWordsFitTheScreenAtTheirEntryScale) {
+    // The praise texts arrive at scale 3 (7 to 14 ducks) or 2 (15 and more) and shrink to 1: the
+    // word itself (its opaque pixels) fits the 640-point width even at the entry scale.
+    struct Praise {
+        const char* path;
+        double entryScale;
+    };
+    const Praise praises[] = {
+        {"image/text_1.png", 3}, {"image/text_2.png", 3}, {"image/text_3.png", 2}, {"image/text_4.png", 2}};
+    for (const Praise& pr : praises) {
+        testpic::Picture p = testpic::load(pr.path);
+        ASSERT_TRUE(p) << pr.path;
+        int left = p.w, right = -1;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x)
+                if (p.alpha(x, y) >= 200) left = std::min(left, x), right = std::max(right, x);
+        ASSERT_GE(right, left) << pr.path << " draws no word";
+        double onScreen = (right - left + 1) * pr.entryScale;
+        EXPECT_LE(onScreen, 640) << pr.path;
+        // Settled at scale 1 it is still a large word.
+        EXPECT_GE(right - left + 1, p.w / 2) << pr.path;
+    }
+}
