@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -312,22 +314,7 @@ void SdlRenderer::uploadNewTextures() {
             if (c.texture && !axisAligned(c.corners))
                 for (size_t i = 0; i < fresh.size(); ++i)
                     if (fresh[i] == c.texture.get()) keep[i] = true;
-    std::vector<size_t> parallel, here;
-    for (size_t i = 0; i < fresh.size(); ++i)
-        (fresh[i]->pixels().empty() && !fresh[i]->path().ends_with(".jpg") ? parallel : here).push_back(i);
-    const unsigned workers = std::min<unsigned>(unsigned(parallel.size()) > 1 ? unsigned(parallel.size()) : 0,
-                                                std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k; (k = next++) < parallel.size();) decode(parallel[k]);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
-    if (workers == 0) work();
-    for (size_t i : here) decode(i);
-    for (auto& t : pool) t.join();
-
-    for (size_t i = 0; i < fresh.size(); ++i) {
+    auto upload = [&](size_t i) {
         Texture* tex = fresh[i];
         SDL_Texture* t = pixels[i] ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                                        SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height())
@@ -352,7 +339,57 @@ void SdlRenderer::uploadNewTextures() {
         pixels[i].reset();
         tex->setBackendData(std::move(data));
         if (t && dropPixels_) tex->dropPixels();
+    };
+
+    std::vector<size_t> parallel, here;
+    for (size_t i = 0; i < fresh.size(); ++i)
+        (fresh[i]->pixels().empty() && !fresh[i]->path().ends_with(".jpg") ? parallel : here).push_back(i);
+    const unsigned workers = std::min<unsigned>(unsigned(parallel.size()) > 1 ? unsigned(parallel.size()) : 0,
+                                                std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    if (workers == 0) {
+        for (size_t i : here) decode(i), upload(i);
+        for (size_t i : parallel) decode(i), upload(i);
+        return;
     }
+    // Workers decode in order, at most `workers` pictures ahead of the uploads, so that no more than
+    // that many decoded pictures wait in memory beside their uploaded copies.
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t taken = 0, uploaded = 0;
+    std::vector<char> ready(parallel.size(), 0);
+    auto work = [&] {
+        for (;;) {
+            size_t k;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return taken >= parallel.size() || taken < uploaded + workers; });
+                if (taken >= parallel.size()) return;
+                k = taken++;
+            }
+            decode(parallel[k]);
+            {
+                std::lock_guard lock(mutex);
+                ready[k] = 1;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
+    for (size_t i : here) decode(i), upload(i);
+    for (size_t k = 0; k < parallel.size(); ++k) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return ready[k] != 0; });
+        }
+        upload(parallel[k]);
+        {
+            std::lock_guard lock(mutex);
+            ++uploaded;
+        }
+        changed.notify_all();
+    }
+    for (auto& t : pool) t.join();
 }
 
 bool SdlRenderer::inkBounds(Command& cmd) const {
