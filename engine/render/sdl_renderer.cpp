@@ -14,8 +14,8 @@
 
 #include "engine/core/texture.h"
 #include "engine/director/render_view.h"
-#include "engine/render/png_file.h"
 #include "engine/render/quad_raster.h"
+#include "engine/render/sdl_png_file.h"
 #include "engine/resources/texture_cache.h"
 
 namespace engine {
