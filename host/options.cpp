@@ -112,22 +112,24 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         "Runs in a window, or headless from a script of commands (one a line, '#' starts a comment):\n"
         "  tap X Y          touch began at design point (X, Y), one frame, touch ended, one frame\n"
         "  press X Y        touch began, one frame          release X Y   touch ended, one frame\n"
-        "  wait SECONDS     simulated time at exactly 1/60 s a frame\n"
-        "  frames N         run N frames\n"
+        "  wait SECONDS     simulated time at exactly 1/60 s a frame (at most 3600)\n"
+        "  frames N         run N frames (at most an hour of game time)\n"
         "  dump             one JSON line: frame, time, scene, stack, transition, config, store,\n"
         "                   audio, services (and board while a level is played)\n"
         "  dump sprites     the same plus every sprite drawn in the last frame\n"
-        "  screenshot FILE  draw the running scene once and save it as a PNG\n"
+        "  screenshot FILE  draw the running scene once and save it as a PNG (a symbolic link or\n"
+        "                   a file that is not a PNG at FILE is left alone and the script stops)\n"
         "  background       the application goes to the background (foreground: back again)\n"
         "  quit             flush the store and exit 0 (so does the end of the script)\n"
-        "Design points: 640 x 1136, origin bottom-left, y up.",
+        "Lines are at most 8192 bytes. Design points: 640 x 1136, origin bottom-left, y up.\n"
+        "One instance at a time per data folder: a second start on it exits with status 2.",
         "lakeshine"};
     app.formatter(std::make_shared<HelpFormatter>());
     std::string frame, ads = "local";
     std::vector<int> start;
     app.add_option("--data-dir", o.dataDir,
-                   "Folder of the saved progress (default $XDG_DATA_HOME/lakeshine, "
-                   "else ~/.local/share/lakeshine)")
+                   "Folder of the saved progress (default $XDG_DATA_HOME/lakeshine when that is an "
+                   "absolute path, else ~/.local/share/lakeshine); one instance at a time")
         ->type_name("DIR");
     app.add_option("--assets", o.assets,
                    "Folder of the game's pictures and sounds (default: the assets beside "
@@ -199,7 +201,9 @@ std::optional<int> resolveOptions(Options& o) {
     if (o.dataDir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        if (xdg && *xdg)
+        // A relative XDG_DATA_HOME is invalid and must be ignored: it would put saves under whatever
+        // folder the game happens to be started from.
+        if (xdg && *xdg == '/')
             o.dataDir = (fs::path(xdg) / "lakeshine").string();
         else if (home && *home)
             o.dataDir = (fs::path(home) / ".local/share/lakeshine").string();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ class Session {
 
   private:
     int setUp();
+    /// Takes the data folder's lock file; a status to stop with when another instance holds it.
+    std::optional<int> lockDataFolder();
     void shutDown();
     int runScript();
     int runInteractive();
@@ -80,6 +83,7 @@ class Session {
     std::unique_ptr<AppDelegate> app_;
     std::unique_ptr<DailyRecords> dailyRecords_;
     bool sdlInitialised_ = false;
+    int lockFd_ = -1;  // lakeshine.lock in the data folder, held until the process ends
     bool launched_ = false;
 };
 

@@ -329,8 +329,7 @@ void DuckNode::UpdateMouseEvent(engine::Vec2 point) {
         scene->PlayBombAdditionEffect();
         scene->CheckBombMissions(colour, scene->bombGroupCount);
         scene->PreShowBoomNum(scene->bombGroupCount - 2, int(p.x), int(p.y));
-        scene->popWait = 0.1f;
-        scene->bombPending = true;
+        scene->startBombDelay();
     }
 }
 
@@ -352,10 +351,8 @@ void DuckNode::secondTap() {
     cfg->setCurTotalScore(newTotal);
     scene->PreShowBoomNum(n, int(p.x), int(p.y));
     scene->ShowMissionBarByType(c);
-    scene->popWait = float(n) * 0.1f;
     scene->popCount = 0;
-    scene->popPending = true;
-    scene->settlePending = true;
+    scene->startPopWait(float(n) * 0.1f);
 }
 
 void DuckNode::ChangeDuck(int c, bool fromSkill) {
