@@ -92,6 +92,13 @@ Scene* AttributeScene::createScene() {
 
 AttributeScene::~AttributeScene() = default;
 
+void AttributeScene::onEnter() {
+    Scene::onEnter();
+    // The coin shop and the item shop after it may have changed the gold (a rewarded video, a pack)
+    // while this scene waited beneath.
+    if (moneyHolder) addMoneyText(GameConfig::getSingleton().money);
+}
+
 int AttributeScene::rowOf(int a) {
     for (int r = 0; r < kRows; ++r)
         if (kColours[r].attribute == a) return r;

@@ -150,6 +150,12 @@ bool SelectMapScene::init() {
     return true;
 }
 
+void SelectMapScene::onEnter() {
+    Scene::onEnter();
+    // A purchase or a rewarded video in the shop changed the gold while this scene waited beneath.
+    if (moneyHolder) addMoneyText(GameConfig::getSingleton().money);
+}
+
 void SelectMapScene::updateGame(float) {
     GameConfig& gc = GameConfig::getSingleton();
     if (!gc.updateMapGold) return;

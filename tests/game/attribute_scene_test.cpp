@@ -337,3 +337,21 @@ TEST(AttributeScene, OpenPanelsTakeEveryTapOnThemAndOnlyTheirButtonsAct) {
     EXPECT_TRUE(s->noGoldPanel->isVisible());
     EXPECT_EQ(h.config().whiteLevelCount, 3);
 }
+
+TEST(AttributeScene, BackFromTheShopsTheGoldIsWhatItIsNow) {
+    GameHarness h(withStore({{"money", 4000}, {"white_level_count", 2}}));
+    auto* s = openScene<AttributeScene>(h);
+    ASSERT_NE(s, nullptr);
+    tapNode(h, s->levelUpMenus[kWhite]);
+    tapNode(h, okButton(s));
+    tapNode(h, goldShopButton(s));
+    h.frames(1);
+    ASSERT_NE(h.runningAs<ShopScene>(), nullptr);
+    h.config().setMoney(6000);  // a rewarded video paid 2000 on the way
+    h.tap(86, 180);             // the coin shop's close button leads into the item shop
+    h.frames(1);
+    h.tap(86, 218);  // the item shop's close button
+    h.frames(1);
+    ASSERT_EQ(h.running(), s);
+    EXPECT_EQ(readNumber(s->moneyHolder, 0, 26), 6000);
+}

@@ -243,3 +243,19 @@ TEST(MapSelection, ATapOnTheLockMessageOpensNoMapBeneathIt) {
     h.tap(320, 456);  // its own button still hides it
     EXPECT_FALSE(map->lockMessagePanel->isVisible());
 }
+
+TEST(MapSelection, BackFromTheItemShopTheGoldIsWhatIsLeft) {
+    GameHarness h(withStore({{"money", 8000}, {"fizzwing_count", 0}}));
+    auto* map = openScene<SelectMapScene>(h);
+    ASSERT_NE(map, nullptr);
+    h.tap(244, 84);
+    h.frames(1);
+    progresstest::framesUntilSettled(h);
+    ASSERT_NE(h.runningAs<FizzwingShopScene>(), nullptr);
+    h.tap(522, 566);  // the one-item pack, 500 gold
+    ASSERT_EQ(h.config().money, 7500);
+    h.tap(86, 218);  // the shop's close button
+    h.frames(2);
+    ASSERT_EQ(h.running(), map);
+    EXPECT_EQ(readNumber(map->moneyHolder, 1168, 26), 7500);
+}
