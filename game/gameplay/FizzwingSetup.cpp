@@ -196,6 +196,7 @@ FizzwingScene::~FizzwingScene() {
     if (touchListener) engine::EventDispatcher::instance().removeListener(touchListener.get());
     // Another gameplay scene may already have taken over (a level opened over this one).
     if (s_instance == this) s_instance = nullptr;
+    if (board::host() == this) board::setHost(nullptr);
 }
 
 void FizzwingScene::initScene() {
@@ -213,6 +214,7 @@ void FizzwingScene::initScene() {
     static_cast<RoundState&>(*this) = RoundState{};
     ducks.clear();
     s_instance = this;
+    board::setHost(this);
 
     board::fillGroupScores(groupScores);
     board::fillRoundTargets(roundTargets);
