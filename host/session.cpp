@@ -17,6 +17,8 @@
 #include "engine/platform.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/texture_cache.h"
+#include "hint/Hint.h"
+#include "solver/hint_provider.h"
 
 namespace host {
 
@@ -186,6 +188,9 @@ int Session::setUp() {
     auto& sm = engine::SceneManager::instance();
     sm.setRenderer(&observer_);
     app_ = std::make_unique<AppDelegate>();
+    // Hints come from the solver: on a worker thread in a window played by hand, so no frame waits for
+    // a search; inside the request in scripted and headless runs, so their dumps are the same every time.
+    hint::setProvider(std::make_shared<solver::HintProvider>(!headless_ && o_.script.empty() && !o_.autoplay));
     engine::RenderView::setDefaultFrame(frame);
     engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
     view->setSurfaceAttributes(app_->surfaceAttributes());
@@ -208,6 +213,7 @@ int Session::setUp() {
 }
 
 void Session::shutDown() {
+    hint::setProvider(nullptr);  // joins the hint worker
     if (!sdlInitialised_) return;
     if (store_) store_->flush();
     if (launched_) {
@@ -375,6 +381,9 @@ void Session::handleEvent(const SDL_Event& e) {
                 sm.touchEnded(0, windowToPixels(float(e.button.x), float(e.button.y)));
             }
             break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && !inBackground_ && e.key.keysym.sym == SDLK_h) app_->keyPressed("H");
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -488,6 +497,10 @@ int Session::execute(const Command& c, int lineNo) {
             }
             break;
         }
+        case Command::Key:
+            app_->keyPressed(c.path);
+            runFrames(1);
+            break;
         case Command::Background:
             background();
             break;

@@ -16,3 +16,8 @@ set_tests_properties(long.autoplay_soak PROPERTIES LABELS long TIMEOUT 3600)
 # The installed tree runs on its own.
 add_test(NAME install.installed_run COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_run.sh ${PROJECT_BINARY_DIR})
 set_tests_properties(install.installed_run PROPERTIES LABELS install TIMEOUT 300)
+
+# The solver's model is checked against the real scene in the game's suite.
+if(TARGET test_game)
+  target_link_libraries(test_game PRIVATE lakeshine_solver)
+endif()

@@ -94,6 +94,8 @@ void FizzwingScene::updateGame(float dt) {
         roundEnding = true;
     }
 
+    // Before the round's end may clear the board for the next round or the summary.
+    updateHint(dt);
     if (roundEndPending) DelayRestartScene(dt);
 
     scoring::tickScoreRoll(scoreRoll, dt, [this](int v) { addCurScoreNumber(v); });

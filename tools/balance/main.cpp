@@ -47,7 +47,7 @@ std::map<std::string, int> storeFor(int map, int level, int skills) {
     return s;
 }
 
-Row play(const Task& t, int skills, const autoplay::SearchOptions& search) {
+Row play(const Task& t, int skills, const solver::SearchOptions& search) {
     Row row;
     row.map = t.map, row.level = t.level, row.seed = t.seed;
     autoplay::HeadlessGame game({.store = storeFor(t.map, t.level, skills), .seed = uint32_t(t.seed)});
@@ -81,7 +81,7 @@ bool range(const char* text, int lo, int hi, int& a, int& b) {
 
 int main(int argc, char** argv) {
     int map0 = 1, map1 = 5, level0 = 1, level1 = 20, seeds = 3, skills = 0, jobs = 4;
-    autoplay::SearchOptions search;
+    solver::SearchOptions search;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
         else if (a == "--jobs")
             ok = (jobs = std::atoi(v)) >= 1 && jobs <= 64, ++i;
         else if (a == "--search")
-            ok = std::sscanf(v, "%dx%d", &search.depth, &search.width) == 2 && search.depth >= 1 &&
-                 search.width >= 1,
+            ok = std::sscanf(v, "%dx%ld", &search.width, &search.nodeLimit) == 2 && search.width >= 1 &&
+                 search.nodeLimit >= 1,
             ++i;
         else
             ok = false;
