@@ -136,9 +136,10 @@ int Session::setUp() {
     sdlInitialised_ = true;
 
     engine::Assets::setRoot(o_.assets);
-    // Headless frames go to the null renderer, which never samples a picture; a screenshot decodes
-    // what it draws again. This keeps a headless run's memory to the pictures' sizes.
-    engine::TextureCache::instance().setRetainPixels(!headless_);
+    // Textures start as their file's size alone. Headless frames go to the null renderer, which never
+    // samples a picture, so nothing is decoded there; a window's renderer (and a screenshot) decodes a
+    // picture when a frame first draws it and drops the pixels once uploaded.
+    engine::TextureCache::instance().setRetainPixels(false);
     if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
 
     store_ = std::make_unique<engine::SqliteStore>(o_.dataDir);

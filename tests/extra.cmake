@@ -21,3 +21,22 @@ set_tests_properties(install.installed_run PROPERTIES LABELS install TIMEOUT 300
 if(TARGET test_game)
   target_link_libraries(test_game PRIVATE lakeshine_solver)
 endif()
+
+# Golden traces: seeded scripted sessions whose dumps must stay the same, line by line and field by
+# field (scripts/record-golden records them again).
+find_package(ZLIB REQUIRED)
+add_executable(golden_traces golden/golden_traces.cpp host/binary_runner.cpp)
+target_link_libraries(golden_traces PRIVATE lakeshine_engine nlohmann_json::nlohmann_json ZLIB::ZLIB)
+target_include_directories(golden_traces PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(golden_traces PRIVATE
+  LAKESHINE_ASSETS_DIR="${PROJECT_BINARY_DIR}/assets"
+  LAKESHINE_BINARY="$<TARGET_FILE_DIR:lakeshine>/lakeshine")
+add_dependencies(golden_traces lakeshine)
+foreach(session first_level skills6_map1_level5 skills6_map2_level3 item_and_home)
+  add_test(NAME golden.${session}
+    COMMAND golden_traces check --binary $<TARGET_FILE:lakeshine> --assets ${PROJECT_BINARY_DIR}/assets
+            --dir ${CMAKE_CURRENT_SOURCE_DIR}/golden ${session})
+  set_tests_properties(golden.${session} PROPERTIES LABELS golden TIMEOUT 300)
+endforeach()
+add_test(NAME golden.comparison COMMAND golden_traces selftest)
+set_tests_properties(golden.comparison PROPERTIES LABELS golden)

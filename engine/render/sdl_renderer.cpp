@@ -179,10 +179,16 @@ SDL_Texture* SdlRenderer::textureFor(const Quad& q) {
     if (tex->width() <= 0 || tex->height() <= 0) return nullptr;
     // Its own pixels, or (dropped by another renderer's upload, or never kept) its file decoded again.
     std::optional<std::vector<uint8_t>> pixels = decodeTexturePixels(*tex);
-    if (!pixels) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       tex->width(), tex->height());
-    if (!t) return nullptr;
+    SDL_Texture* t = pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                tex->width(), tex->height())
+                            : nullptr;
+    if (!t) {
+        // Remembered as drawing nothing, so a damaged file is not decoded again every frame.
+        auto failed = std::make_unique<SdlTextureData>();
+        failed->life = life_;
+        tex->setBackendData(std::move(failed));
+        return nullptr;
+    }
     SDL_UpdateTexture(t, nullptr, pixels->data(), tex->width() * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto data = std::make_unique<SdlTextureData>();

@@ -49,7 +49,8 @@ TEST(ShopSession, ActivateRedThenBuyFiveItemsFromTheMapSelection) {
 
     EXPECT_EQ(h.store().writes(),
               (std::vector<std::string>{"money", "red_level_count", "money", "fizzwing_count"}));
-    EXPECT_EQ(h.store().flushCount(), 4);  // each setter flushes at once
+    // Each purchase saves its gold and what it bought in one flush: a kill cannot take one without the other.
+    EXPECT_EQ(h.store().flushMarks(), (std::vector<size_t>{2, 4}));
     std::map<std::string, int> expected = before;
     expected["money"] = 4500;
     expected["red_level_count"] = 1;

@@ -28,6 +28,13 @@ enum Tone { Sunset = 0, Lake = 1, Coral = 2, Meadow = 3, Dusk = 4, Gold = 5 };
 /// Duck colours in the game's colour order.
 inline const char* const kDuckNames[5] = {"yellow", "red", "blue", "green", "white"};
 
+/// Body and marking colours of the ducks (0xRRGGBB), in the same order. The bodies step down in
+/// lightness (yellow between white and green, red between green and blue) so that no two colours merge
+/// for a colour-blind player or in greyscale; each marking is dark on a light body and white on a dark
+/// one, at a contrast of at least 3:1.
+inline constexpr unsigned kDuckBody[5] = {0xf2a900, 0xd8303a, 0x1f4bb8, 0x2f9e4c, 0xf7f5f2};
+inline constexpr unsigned kDuckMark[5] = {0x7a3300, 0x3c0610, 0xffffff, 0xffffff, 0x4a3a8c};
+
 struct Cell {
     int x = 0, y = 0, w = 0, h = 0;
     Art art = Art::Scene;
@@ -323,7 +330,7 @@ inline const std::vector<Image>& images() {
         c = {icon(0, 0, 74, 74, "shop_plus", Meadow, 1)};
         v.push_back(image("image/fizzwing_addclick.png", c, "item panel shop button, pressed"));
         c.clear();
-        c.push_back(make(0, 0, 140, 60, Art::Button, "", "Close", Coral, 0));
+        c.push_back(make(0, 0, 140, 60, Art::Button, "clear_top", "Close", Coral, 0));
         v.push_back(image("image/fizzwing_close.png", c, "item panel close button"));
         v.push_back(image("image/fizzwing_text1.png",
                           {strip(0, 0, 528, 60, "Pick a colour, then tap a duck", "prompt")},
