@@ -394,6 +394,10 @@ bool Player::onGameplay() {
             frames(6);  // the lift and the hint fade in
             o_.onStop("round-selection");
         }
+        // A big group is still rising for a few frames after its selection, and the board refuses
+        // taps meanwhile: a player taps again once it is still.
+        for (int i = 0; i < 60 && !stopped_ && FizzwingScene::instance() == game && game->isBoardBusy(); ++i)
+            frames(1);
         tap(at.x, at.y);  // pops it
         game = FizzwingScene::instance();
         if (sm.getRunningScene() == scene && game && hint::viewOfRunningRound(view) &&
