@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/DevHooks.h"
 #include "engine/core/random.h"
@@ -40,6 +42,22 @@ void installSignalHandlers() {
     sigaction(SIGTERM, &sa, nullptr);
     // A driving program that stops reading ends the session through a failed write, not a signal.
     signal(SIGPIPE, SIG_IGN);
+}
+
+// SOURCE_DATE_EPOCH, the usual variable for reproducible output: scores are dated by it instead of the
+// clock (scripts/screenshots sets it so the leaderboard picture does not change with the day).
+std::optional<std::int64_t> sourceDateEpoch() {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < 0) {
+        std::cerr << "lakeshine: SOURCE_DATE_EPOCH '" << text
+                  << "' is not a count of seconds; scores are dated by the clock\n";
+        return std::nullopt;
+    }
+    return std::int64_t(v);
 }
 
 // Lines of standard input as they arrive, without blocking the frame loop of a window.
@@ -149,6 +167,7 @@ int Session::setUp() {
         sdlAudio_ = std::make_unique<engine::SdlAudio>();
     audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
     services_ = std::make_unique<engine::LocalServices>(store_->connection());
+    if (auto fixed = sourceDateEpoch()) services_->setFixedTime(*fixed);
     ads_ = std::make_unique<engine::LocalAds>(o_.adsEnabled);
     loggedServices_ = std::make_unique<LoggedServices>(*services_, calls_);
     loggedAds_ = std::make_unique<LoggedAds>(*ads_, calls_);

@@ -26,7 +26,7 @@ endif()
 # field (scripts/record-golden records them again).
 find_package(ZLIB REQUIRED)
 add_executable(golden_traces golden/golden_traces.cpp host/binary_runner.cpp)
-target_link_libraries(golden_traces PRIVATE lakeshine_engine nlohmann_json::nlohmann_json ZLIB::ZLIB)
+target_link_libraries(golden_traces PRIVATE lakeshine_engine_core nlohmann_json::nlohmann_json ZLIB::ZLIB)
 target_include_directories(golden_traces PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(golden_traces PRIVATE
   LAKESHINE_ASSETS_DIR="${PROJECT_BINARY_DIR}/assets"
@@ -40,3 +40,9 @@ foreach(session first_level skills6_map1_level5 skills6_map2_level3 item_and_hom
 endforeach()
 add_test(NAME golden.comparison COMMAND golden_traces selftest)
 set_tests_properties(golden.comparison PROPERTIES LABELS golden)
+
+# The layer check itself: a clean tree passes, each kind of crossing fails naming its file.
+add_test(NAME layers.check_fails_on_crossings
+  COMMAND ${CMAKE_COMMAND} -DCHECK=${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/layers-check -P ${CMAKE_CURRENT_SOURCE_DIR}/layers/check_layers_test.cmake)
+set_tests_properties(layers.check_fails_on_crossings PROPERTIES LABELS layers)

@@ -200,6 +200,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
     const int target = roundTargets[std::clamp(round, 0, 99)];
 
     if (score < target) {
+        cfg.endedRound = round;
         cfg.setSmallLevel(1);
         plugin::hideAllBanners();
         cfg.levelPassed = false;
@@ -230,6 +231,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
     }
 
     // The last round is passed: the level mission is done unless it was shown done already.
+    cfg.endedRound = round;
     if (!IsMissionComplete(1)) CompleteMission(1, false);
     if (missionsLeft <= 0) {
         if (cfg.passCountOf(cfg.currBigLevel) < cfg.currLevel)

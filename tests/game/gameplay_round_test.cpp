@@ -1,6 +1,7 @@
 // The end of a round: the bonus for the ducks left, their blinking and popping, the wait before the
 // next round or the summary, the target test, and the round-end mission rules.
 #include "gameplay_fixture.h"
+#include "progress_helpers.h"
 #include "scenes/SummaryScene.h"
 
 using namespace gameplay_test;
@@ -202,4 +203,19 @@ TEST_F(RoundEndTest, RoundEndMissionRules) {
     EXPECT_TRUE(s->IsMissionComplete(3));
     s->CheckRoundEndMissions(none, 0);
     EXPECT_EQ(s->clearedRounds, 6) << "still counted once complete";
+}
+
+TEST_F(RoundEndTest, FailingALaterRoundCountsTheRoundsClearedBeforeIt) {
+    openUntilEnd(leftOver(0));  // round 1 passed with 2000
+    h.seconds(6.6);
+    ASSERT_EQ(h.config().smallLevel, 2);
+    ASSERT_TRUE(devhooks::setNextBoard(leftOver(12)));
+    runUntil([&] { return scene()->roundEnding; }, 400);
+    h.seconds(6.6);  // 2000 against round 2's 3000: failed
+    auto* summary = h.runningAs<SummaryScene>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(h.config().levelPassed);
+    EXPECT_EQ(h.config().smallLevel, 1) << "the next visit starts at round 1";
+    EXPECT_EQ(progresstest::readNumber(summary->roundsHolder, 1124, 20), 1);
+    EXPECT_FALSE(summary->recordMarker->isVisible()) << "round 1 was the furthest already";
 }
