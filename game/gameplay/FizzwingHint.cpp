@@ -83,11 +83,11 @@ void FizzwingScene::showHint(int row, int column) {
     for (auto [r, c] : hintCells) {
         engine::Sprite* glow = engine::Sprite::create("image/hint_glow.png");
         glow->setPosition(float(2 * board::cellX(c)), float(2 * board::cellY(r, offset)));
-        glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            {engine::Spawn::create({engine::ScaleTo::create(kPulseSeconds, 1.12f),
-                                    engine::FadeTo::create(kPulseSeconds, 150)}),
-             engine::Spawn::create({engine::ScaleTo::create(kPulseSeconds, 0.92f),
-                                    engine::FadeTo::create(kPulseSeconds, 255)})})));
+        glow->runAction(engine::RepeatForever::create(
+            engine::Sequence::create({engine::Spawn::create({engine::ScaleTo::create(kPulseSeconds, 1.12f),
+                                                             engine::FadeTo::create(kPulseSeconds, 150)}),
+                                      engine::Spawn::create({engine::ScaleTo::create(kPulseSeconds, 0.92f),
+                                                             engine::FadeTo::create(kPulseSeconds, 255)})})));
         hintLayer->addChild(glow);
     }
     hintShownFor = 0.f;

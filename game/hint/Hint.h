@@ -20,7 +20,7 @@ namespace hint {
 struct RoundView {
     /// Colour indices 0..4 by [row][column] (row 0 at the bottom), -1 for a free cell.
     std::array<std::array<int8_t, 10>, 11> grid{};
-    std::array<int, 5> skillLevel{};  // attribute levels by colour index
+    std::array<int, 5> skillLevel{};         // attribute levels by colour index
     std::array<int, 2> missionKind{-1, -1};  // missions two and three
     std::array<int, 2> missionNumber{0, 0};
     std::array<bool, 2> missionComplete{true, true};

@@ -102,8 +102,11 @@ TEST_F(HintSceneTest, TheNextTapTakesTheHintAwayAndActsAsWithoutIt) {
         tapCell(10, 9);
         settle();
         const std::vector<std::string>& all = h.store().writes();
-        Outcome o{colours(), h.config().curTotalScore, h.audio().effectPaths(),
-                  {all.begin() + long(writesBefore), all.end()}, engine::Random::next()};
+        Outcome o{colours(),
+                  h.config().curTotalScore,
+                  h.audio().effectPaths(),
+                  {all.begin() + long(writesBefore), all.end()},
+                  engine::Random::next()};
         return o;
     };
     const Outcome plain = session(false);

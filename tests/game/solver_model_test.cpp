@@ -48,8 +48,8 @@ std::string picture(const solver::Round& r) {
 }
 
 struct Coverage {
-    std::map<int, int> skills;           // colour -> times its skill fired
-    std::map<int, int> missionsDone;     // kind -> completions seen
+    std::map<int, int> skills;        // colour -> times its skill fired
+    std::map<int, int> missionsDone;  // kind -> completions seen
     int bombsAtEdge = 0, commonTies = 0, praises = 0, rounds = 0, pops = 0;
 };
 
@@ -59,8 +59,8 @@ struct MissionPair {
     int kind2, number2, kind3, number3;
 };
 constexpr MissionPair kMissions[] = {
-    {0, 8, 15, 2},  {1, 10, 16, 1}, {2, 9, 17, 1},  {3, 6, 5, 12}, {4, 8, 7, -1},  {18, 3, 19, 3},
-    {20, 3, 21, 2}, {22, 2, 8, 2},  {9, 3, 10, 1},  {15, 4, 1, 14}, {16, 2, 0, 12}, {17, 2, 5, 30},
+    {0, 8, 15, 2},  {1, 10, 16, 1}, {2, 9, 17, 1}, {3, 6, 5, 12},  {4, 8, 7, -1},  {18, 3, 19, 3},
+    {20, 3, 21, 2}, {22, 2, 8, 2},  {9, 3, 10, 1}, {15, 4, 1, 14}, {16, 2, 0, 12}, {17, 2, 5, 30},
 };
 
 class SolverModelTest : public GameplayTest {
@@ -94,8 +94,9 @@ class SolverModelTest : public GameplayTest {
             const int scoreBefore = predicted.score;
             solver::Round model = before;
             const solver::PopEffect e = model.popBeforeDraw(row, column, rules, predicted);
-            const std::string at = where + " pop " + std::to_string(cov.pops) + " at (" + std::to_string(row) +
-                                   ", " + std::to_string(column) + ") of " + std::to_string(e.size);
+            const std::string at = where + " pop " + std::to_string(cov.pops) + " at (" +
+                                   std::to_string(row) + ", " + std::to_string(column) + ") of " +
+                                   std::to_string(e.size);
             tapCell(row, column);
             // A player taps again once the lifted group is still (a big group can take a few frames).
             runUntil([&] { return !scene()->isBoardBusy(); }, 120);
@@ -152,8 +153,9 @@ class SolverModelTest : public GameplayTest {
             const solver::Counters got = solver::countersOf(view);
             EXPECT_EQ(got.clearedRounds, predicted.clearedRounds) << at;
             EXPECT_EQ(got.score, predicted.score)
-                << at << ": colour " << e.colour << (e.skill ? " with its skill" : "") << ", model +" << e.points
-                << ", game +" << got.score - scoreBefore << (ended ? " (with the round's end)" : "") << "\n"
+                << at << ": colour " << e.colour << (e.skill ? " with its skill" : "") << ", model +"
+                << e.points << ", game +" << got.score - scoreBefore
+                << (ended ? " (with the round's end)" : "") << "\n"
                 << picture(before);
             EXPECT_EQ(got.greatPops, predicted.greatPops) << at;
             EXPECT_EQ(got.pairRun, predicted.pairRun) << at;
@@ -162,7 +164,8 @@ class SolverModelTest : public GameplayTest {
             EXPECT_EQ(got.tripleStreaks, predicted.tripleStreaks) << at;
             EXPECT_EQ(got.complete, predicted.complete) << at;
             for (int i = 0; i < 2; ++i)
-                if (got.complete[size_t(i)] && !startComplete[size_t(i)]) ++cov.missionsDone[rules.kind[size_t(i)]];
+                if (got.complete[size_t(i)] && !startComplete[size_t(i)])
+                    ++cov.missionsDone[rules.kind[size_t(i)]];
             startComplete = got.complete;
             if (testing::Test::HasFailure()) return;
             if (ended) {
@@ -184,7 +187,8 @@ class SolverModelTest : public GameplayTest {
         EXPECT_EQ(got.complete, predicted.complete) << where << " round end";
         EXPECT_EQ(got.clearedRounds, predicted.clearedRounds) << where << " round end";
         for (int i = 0; i < 2; ++i)
-            if (got.complete[size_t(i)] && !before.complete[size_t(i)]) ++cov.missionsDone[rules.kind[size_t(i)]];
+            if (got.complete[size_t(i)] && !before.complete[size_t(i)])
+                ++cov.missionsDone[rules.kind[size_t(i)]];
         ++cov.rounds;
     }
 };
@@ -204,17 +208,20 @@ TEST_F(SolverModelTest, EveryPopOfSeededLevelsIsWhatTheModelPredicts) {
         devhooks::Grid one{};
         for (auto& row : one) row.fill(3);
         open(whole ? one : boardFor(rng, level % 5 != 2), 1 + level % 5, 1 + level % 20);
-        const MissionPair& m = whole ? MissionPair{7, -1, 10, 1} : kMissions[size_t(level) % std::size(kMissions)];
+        const MissionPair& m =
+            whole ? MissionPair{7, -1, 10, 1} : kMissions[size_t(level) % std::size(kMissions)];
         scene()->missionTwoKind = m.kind2, scene()->missionTwoNumber = m.number2;
         scene()->missionThreeKind = m.kind3, scene()->missionThreeNumber = m.number3;
         playRound(rng, cov, "level " + std::to_string(level));
     }
-    std::printf("model-equals-game: %d rounds, %d pops, %d praise texts, skills fired Y%d R%d B%d G%d W%d, "
-                "%d bombs at an edge, %d ties for the most common colour\n",
-                cov.rounds, cov.pops, cov.praises, cov.skills[0], cov.skills[1], cov.skills[2], cov.skills[3],
-                cov.skills[4], cov.bombsAtEdge, cov.commonTies);
+    std::printf(
+        "model-equals-game: %d rounds, %d pops, %d praise texts, skills fired Y%d R%d B%d G%d W%d, "
+        "%d bombs at an edge, %d ties for the most common colour\n",
+        cov.rounds, cov.pops, cov.praises, cov.skills[0], cov.skills[1], cov.skills[2], cov.skills[3],
+        cov.skills[4], cov.bombsAtEdge, cov.commonTies);
     // The run must have exercised what it claims to check.
-    for (int colour = 0; colour < 5; ++colour) EXPECT_GE(cov.skills[colour], 5) << "skill of colour " << colour;
+    for (int colour = 0; colour < 5; ++colour)
+        EXPECT_GE(cov.skills[colour], 5) << "skill of colour " << colour;
     EXPECT_GE(cov.bombsAtEdge, 2);
     EXPECT_GE(cov.commonTies, 1);
     EXPECT_GE(cov.praises, 20);

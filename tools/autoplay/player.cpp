@@ -17,12 +17,12 @@
 #include "gameplay/FizzwingScene.h"
 #include "hint/Hint.h"
 #include "scenes/AttributeRules.h"
-#include "solver/hint_provider.h"
 #include "scenes/AttributeScene.h"
 #include "scenes/SelectLevelScene.h"
 #include "scenes/SelectMapScene.h"
 #include "scenes/StateLevelScene.h"
 #include "scenes/SummaryScene.h"
+#include "solver/hint_provider.h"
 #include "state/GameConfig.h"
 
 namespace autoplay {
@@ -255,7 +255,8 @@ bool Player::onAttributes() {
         for (int c = 0; c < kColours; ++c) {
             const int level = cfg.attributeLevelOf(c);
             if (level < 0 || level >= 6) continue;
-            if (colour < 0 || attribute::priceFrom(level) < attribute::priceFrom(cfg.attributeLevelOf(colour)))
+            if (colour < 0 ||
+                attribute::priceFrom(level) < attribute::priceFrom(cfg.attributeLevelOf(colour)))
                 colour = c;
         }
         if (colour < 0 || cfg.money < attribute::priceFrom(cfg.attributeLevelOf(colour))) break;
@@ -345,8 +346,8 @@ bool Player::onGameplay() {
         if (stopped_) return false;
         if (stats_.simulatedSeconds - start > o_.levelTimeLimit) {
             current_.capped = true;
-            return fail(levelName(playing_) + " did not end within " + std::to_string(int(o_.levelTimeLimit)) +
-                        " s");
+            return fail(levelName(playing_) + " did not end within " +
+                        std::to_string(int(o_.levelTimeLimit)) + " s");
         }
         FizzwingScene* game = FizzwingScene::instance();
         if (!game || !hint::viewOfRunningRound(view)) {

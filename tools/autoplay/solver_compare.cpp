@@ -7,10 +7,10 @@
 //
 // Prints a Markdown table per map: targets met, missions two and three completed, mean score over the
 // target, and the search's cost (model pops and wall milliseconds per round).
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <random>
 #include <string>
 
@@ -121,28 +121,32 @@ int main(int argc, char** argv) {
                 const solver::Round start(deal(cfg.sameColorCountOf(map, 1), seed));
 
                 if (withOld)
-                play(start, rules, counters, seed, oldT, [&](const solver::Round& r, const solver::Counters& c) {
-                    autoplay::Goals g;
-                    g.kind = rules.kind;
-                    g.number = rules.number;
-                    g.complete = c.complete;
-                    g.greatPops = c.greatPops, g.pairRun = c.pairRun, g.tripleRun = c.tripleRun;
-                    g.doubleStreaks = c.doubleStreaks, g.tripleStreaks = c.tripleStreaks;
-                    g.clearedRounds = c.clearedRounds;
-                    g.roundScore = c.score, g.roundTarget = rules.target;
-                    const autoplay::Choice ch = autoplay::bestPop(oldBoard(r), g, {3, 8, 20000});
-                    return solver::Move{ch.row, ch.column, ch.colour, ch.size};
-                });
+                    play(start, rules, counters, seed, oldT,
+                         [&](const solver::Round& r, const solver::Counters& c) {
+                             autoplay::Goals g;
+                             g.kind = rules.kind;
+                             g.number = rules.number;
+                             g.complete = c.complete;
+                             g.greatPops = c.greatPops, g.pairRun = c.pairRun, g.tripleRun = c.tripleRun;
+                             g.doubleStreaks = c.doubleStreaks, g.tripleStreaks = c.tripleStreaks;
+                             g.clearedRounds = c.clearedRounds;
+                             g.roundScore = c.score, g.roundTarget = rules.target;
+                             const autoplay::Choice ch = autoplay::bestPop(oldBoard(r), g, {3, 8, 20000});
+                             return solver::Move{ch.row, ch.column, ch.colour, ch.size};
+                         });
                 solver::Planner planner(o);
-                play(start, rules, counters, seed, newT, [&](const solver::Round& r, const solver::Counters& c) {
-                    return planner.next(r, rules, c);
-                });
+                play(start, rules, counters, seed, newT,
+                     [&](const solver::Round& r, const solver::Counters& c) {
+                         return planner.next(r, rules, c);
+                     });
                 newT.nodes += double(planner.nodes());
             }
         for (const auto& [name, t] : {std::pair<const char*, Tally&>{"old 3x8", oldT}, {"new", newT}})
-            std::printf("| %d | %s | %d/%d | %d/%d | %.2f | %.1f |\n", map, name, t.targets, t.rounds, t.missions,
-                        t.missionsOpen, t.over / std::max(1, t.rounds), t.ms / std::max(1, t.rounds));
-        std::printf("| %d | new: model pops a round | %.0f | | | |\n", map, newT.nodes / std::max(1, newT.rounds));
+            std::printf("| %d | %s | %d/%d | %d/%d | %.2f | %.1f |\n", map, name, t.targets, t.rounds,
+                        t.missions, t.missionsOpen, t.over / std::max(1, t.rounds),
+                        t.ms / std::max(1, t.rounds));
+        std::printf("| %d | new: model pops a round | %.0f | | | |\n", map,
+                    newT.nodes / std::max(1, newT.rounds));
     }
     return 0;
 }

@@ -54,7 +54,8 @@ HintProvider::~HintProvider() {
 hint::Answer HintProvider::search(const hint::RoundView& view) {
     const auto t0 = std::chrono::steady_clock::now();
     const Line line = bestLine(roundOf(view), rulesOf(view), countersOf(view), options_);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     std::lock_guard lock(m_);
     lastMs_ = ms;
     if (line.moves.empty()) return {};

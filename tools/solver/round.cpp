@@ -48,8 +48,6 @@ std::array<int, kColours> countsOf(const std::array<Mask, kColours>& colours, Ma
 
 }  // namespace
 
-
-
 uint32_t Random::next() {
     uint64_t z = (state += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -158,7 +156,8 @@ void notePraise(const Rules& rules, Counters& c, int boomSize) {
     c.doubleStreaks = runs.doubleStreaks, c.tripleStreaks = runs.tripleStreaks;
     const missions::Progress p{c.clearedRounds, c.greatPops, c.doubleStreaks, c.tripleStreaks};
     for (int i = 0; i < 2; ++i)
-        if (!c.complete[size_t(i)] && missions::praiseCompletes(rules.kind[size_t(i)], rules.number[size_t(i)], p))
+        if (!c.complete[size_t(i)] &&
+            missions::praiseCompletes(rules.kind[size_t(i)], rules.number[size_t(i)], p))
             c.complete[size_t(i)] = true;
 }
 
@@ -186,7 +185,8 @@ PopEffect Round::popBeforeDraw(int row, int column, const Rules& rules, Counters
     // The most common colour among the ducks outside the group, taken when the group is selected.
     const int common = skills::maxColour(countsOf(colours_, group));
     for (int i = 0; i < 2; ++i)
-        if (!c.complete[size_t(i)] && missions::popCompletes(rules.kind[size_t(i)], rules.number[size_t(i)], k, n))
+        if (!c.complete[size_t(i)] &&
+            missions::popCompletes(rules.kind[size_t(i)], rules.number[size_t(i)], k, n))
             c.complete[size_t(i)] = true;
 
     int boomSize = n;

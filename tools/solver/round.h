@@ -65,13 +65,13 @@ struct Random {
 /// What one pop did, as the game shows it.
 struct PopEffect {
     int colour = -1;
-    int size = 0;           // ducks of the tapped group
-    int points = 0;         // everything the pop added to the score
-    bool skill = false;     // the colour's skill fired
-    int victims = 0;        // red bomb: other ducks destroyed
-    int recolour = -1;      // blue and green: the colour they turn ducks into
-    int recoloured = 0;     // blue: ducks turned; green: ducks dropped
-    bool praise = false;    // a praise text was shown
+    int size = 0;         // ducks of the tapped group
+    int points = 0;       // everything the pop added to the score
+    bool skill = false;   // the colour's skill fired
+    int victims = 0;      // red bomb: other ducks destroyed
+    int recolour = -1;    // blue and green: the colour they turn ducks into
+    int recoloured = 0;   // blue: ducks turned; green: ducks dropped
+    bool praise = false;  // a praise text was shown
 };
 
 class Round {

@@ -34,7 +34,8 @@ double judge(const Round& left, const Rules& rules, const Counters& start, Count
         // towards a mission that needs more than one round.
         double share = 0;
         if (kind >= 0 && kind < kColours)
-            share = 0.5 * double(p.largest[size_t(kind)]) * p.largest[size_t(kind)] / (double(number) * number);
+            share =
+                0.5 * double(p.largest[size_t(kind)]) * p.largest[size_t(kind)] / (double(number) * number);
         else if (kind == 15)
             share = 0.5 * (c.greatPops - start.greatPops) / number;
         else if (kind == 16)
@@ -142,7 +143,8 @@ Line bestLine(const Round& round, const Rules& rules, const Counters& counters, 
                 child.progress.note(child.round.pop(m.row, m.column, rules, child.counters, s.random));
                 ++s.nodes;
                 // Two lines to the same board merge: the one with the better prospects stays.
-                const uint64_t key = child.round.hash() ^ (uint64_t(child.counters.score) * 0x9e3779b97f4a7c15ull);
+                const uint64_t key =
+                    child.round.hash() ^ (uint64_t(child.counters.score) * 0x9e3779b97f4a7c15ull);
                 s.scratch.clear();
                 Counters end;
                 child.value = s.playout(child.round, child.counters, child.progress, &s.scratch, &end);
@@ -195,7 +197,8 @@ Line greedyLine(const Round& round, const Rules& rules, const Counters& counters
             const int bit = Searcher::lowestBitIndex(g);
             groups.push_back({bit % kStride, bit / kStride, colour, size});
         });
-        std::stable_sort(groups.begin(), groups.end(), [](const Move& a, const Move& m) { return a.size > m.size; });
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const Move& a, const Move& m) { return a.size > m.size; });
         if (groups.size() > size_t(width)) groups.resize(size_t(width));
         double bestV = -1e300;
         for (const Move& m : groups) {

@@ -11,10 +11,10 @@
 namespace solver {
 
 struct SearchOptions {
-    int width = 16;            // states kept at each depth
-    long nodeLimit = 150000;   // model pops the search may spend, play-outs included
-    uint64_t seed = 1;         // the model's own draws (blue skill)
-    double missionWorth = 1e5; // points a completed mission is worth against the score
+    int width = 16;             // states kept at each depth
+    long nodeLimit = 150000;    // model pops the search may spend, play-outs included
+    uint64_t seed = 1;          // the model's own draws (blue skill)
+    double missionWorth = 1e5;  // points a completed mission is worth against the score
 };
 
 struct Move {
@@ -33,7 +33,8 @@ struct Line {
 };
 
 /// The best line found from the round within the budget; no moves when no group is left.
-Line bestLine(const Round& round, const Rules& rules, const Counters& counters, const SearchOptions& options = {});
+Line bestLine(const Round& round, const Rules& rules, const Counters& counters,
+              const SearchOptions& options = {});
 
 /// The old autoplayer's choice on the same model: depth-first `depth` pops over the `width` largest
 /// groups, the rest played greedily. Kept to measure the search against.
