@@ -49,7 +49,7 @@ void addAutoplayOptions(CLI::App& app, Options& o) {
         ->type_name("MAP:LEVEL-MAP:LEVEL");
     app.add_option("--runs", o.autoplayRuns, "With --autoplay: play the range N times (default 1)")
         ->type_name("N")
-        ->check(CLI::Range(1, 1000000));
+        ->check(CLI::Range(1, 1000000).description(""));
     app.add_option(
            "--search", searchShape,
            "With --autoplay: the search's beam width and its budget of model pops a search (default 16x150000; "

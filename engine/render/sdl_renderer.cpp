@@ -8,6 +8,7 @@
 
 #include "engine/core/texture.h"
 #include "engine/director/render_view.h"
+#include "engine/render/png_file.h"
 #include "engine/resources/texture_cache.h"
 
 namespace engine {
@@ -328,18 +329,24 @@ void SdlRenderer::present() {
     if (renderer_ && surface_) SDL_RenderFlush(renderer_);
 }
 
-bool SdlRenderer::savePNG(const std::string& path) {
-    if (!renderer_) return false;
-    Size out = outputSize();
+bool SdlRenderer::savePNG(const std::string& path, std::string* why) {
+    std::string reason;
+    bool ok = false;
+    Size out = renderer_ ? outputSize() : Size{};
     int w = int(out.width), h = int(out.height);
-    if (w <= 0 || h <= 0) return false;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) return false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    bool ok =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0;
-    SDL_FreeSurface(shot);
+    SDL_Surface* shot =
+        w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (!shot) {
+        reason = renderer_ ? SDL_GetError() : "no renderer";
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+            reason = SDL_GetError();
+        else
+            ok = writePngFile(shot, path, reason);
+        SDL_FreeSurface(shot);
+    }
+    if (why) *why = reason;
     return ok;
 }
 

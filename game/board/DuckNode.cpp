@@ -10,6 +10,7 @@
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
 #include "gameplay/FizzwingScene.h"
+#include "more/Stats.h"
 #include "state/GameConfig.h"
 
 namespace {
@@ -319,6 +320,10 @@ void DuckNode::UpdateMouseEvent(engine::Vec2 point) {
         secondTap();
     } else {
         scene->redBombArmed = false;
+        stats::noteSkill(1);
+        stats::noteBomb();
+        stats::notePop(1, scene->bombGroupCount);
+        for (const DuckNode* victim : scene->bombVictims) stats::notePop(victim->colour, 1);
         playEffect("sounds/boom.mp3");
         scene->PlayBombSelEffect();
         scene->PlayBombAdditionEffect();
@@ -340,6 +345,8 @@ void DuckNode::secondTap() {
     const int oldTotal = cfg->curTotalScore;
     scene->removeSameColorStars(column, row, c);
     const int n = std::clamp(scene->popCount, 0, 110);
+    stats::notePop(c, n);
+    if (board::skillFires(cfg->attributeLevelOf(c), n)) stats::noteSkill(c);
     const int newTotal = board::addScore(oldTotal, scene->groupScores[n]);
     scene->addCurScoreNumberByAnim(oldTotal, newTotal, n);
     cfg->setCurTotalScore(newTotal);
@@ -360,6 +367,7 @@ void DuckNode::ChangeDuck(int c, bool fromSkill) {
         recolouredBySkill = false;
         GameConfig* cfg = GameConfig::getSingletonPtr();
         if (cfg && cfg->fizzwingCount >= 1) {
+            stats::noteItemUsed();
             cfg->setFizzwingCount(cfg->fizzwingCount - 1);
             if (scene) {
                 scene->addFizzwingCountNumber(cfg->fizzwingCount);

@@ -13,6 +13,8 @@
 #include "engine/platform.h"
 #include "gameplay/MissionRules.h"
 #include "gameplay/ScoringRules.h"
+#include "more/DailyLake.h"
+#include "more/Stats.h"
 #include "scenes/SummaryScene.h"
 #include "services/PluginCalls.h"
 #include "state/GameConfig.h"
@@ -27,11 +29,22 @@ constexpr float kRoundEndWait = 6.5f;
 void playEffect(const char* path) {
     engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
+
+// The screen after a level: the daily's own summary, or the level summary once the statistics took
+// the level. A failed level is one whose round target was missed.
+engine::Scene* levelEndScene(bool passed, bool failed, int score) {
+    if (daily::active()) return daily::finish(score);
+    const GameConfig& cfg = GameConfig::getSingleton();
+    stats::finishLevel(cfg.currBigLevel, passed, failed, score);
+    return SummaryScene::createScene();
+}
 }  // namespace
 
 void FizzwingScene::updateGame(float dt) {
+    daily::onGameplayFrame();
     if (world) world->Step(kWorldStep, kVelocityIterations, kPositionIterations);
     if (!boardActive) return;
+    stats::noteTime(dt);
 
     // Ducks, in the world's body order (newest first). The next body is taken before the current
     // duck may destroy its own.
@@ -151,6 +164,7 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
     addBonusDuckNumber(n);
 
     remainingCount = n;
+    if (n == 0) stats::noteRoundCleared();
     roundBonus = n < 10 ? bonusTable[n] : 0;
     cfg.setCurTotalScore(board::addScore(cfg.curTotalScore, roundBonus));
     if (roundBonus > 0 && topBar)
@@ -211,12 +225,13 @@ void FizzwingScene::DelayRestartScene(float dt) {
         cfg.missionsLeft = missionsLeft;
         cfg.targetScore = target;
         tearDownForSummary();
-        if (engine::Scene* summary = SummaryScene::createScene())
+        if (engine::Scene* summary = levelEndScene(false, true, score))
             engine::SceneManager::instance().replaceScene(summary);
         return;
     }
 
-    if (round < cfg.roundsOf(cfg.currBigLevel, cfg.currLevel)) {
+    const int rounds = daily::active() ? daily::kRounds : cfg.roundsOf(cfg.currBigLevel, cfg.currLevel);
+    if (round < rounds) {
         plugin::hideAllBanners();
         cfg.setSmallLevel(round + 1);
         if (cfg.highLevel <= round) cfg.setHighLevel(round);
@@ -249,7 +264,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
         tearDownForSummary();
         plugin::hideAllBanners();
     }
-    if (engine::Scene* summary = SummaryScene::createScene())
+    if (engine::Scene* summary = levelEndScene(cfg.levelPassed, false, score))
         engine::SceneManager::instance().replaceScene(summary);
     cfg.setXMLCurScore(0);
     cfg.setXMLNum2(0);

@@ -134,7 +134,7 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
         int inked = 0, bare = 0, covered = 0;
         std::string coverer;
         // Backdrop pixels under the digit where no other picture is: a plate painted into the
-        // backdrop is one flat colour, bare scenery is not.
+        // backdrop is one flat colour, bare scenery (sky, clouds, water) is not.
         std::vector<std::array<int, 3>> ground;
         for (int v = 0; v < int(digit.cell.size.height); ++v)
             for (int u = 0; u < int(digit.cell.size.width); ++u) {
@@ -172,7 +172,8 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
             for (const auto& g : ground)
                 for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], g[k]), hi[k] = std::max(hi[k], g[k]);
             int spread = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
-            if (spread > 12) bare += int(ground.size());
+            // A JPEG backdrop's flat plate still varies by a few levels near its edges.
+            if (spread > 20) bare += int(ground.size());
         }
         EXPECT_EQ(bare, 0) << who->second << ": " << bare << " of " << inked
                            << " pixels of a digit lie off the picture behind it";
@@ -215,6 +216,63 @@ TEST_F(NumberFit, TheBoardsTopBarHintAndItemPanel) {
     h.seconds(1);
     s->addFizzwingCountNumber(888);
     expectDigitsOnTheirPictures(h, {{"item count in the item panel", s->itemCountDisplay}});
+}
+
+// Largest values in play on the progress screens: gold and the leaderboard total grow past a million
+// (seven digits, the most any display draws before its overflow nines), role levels stay within two
+// digits, experience figures within seven.
+TEST(NumberFitScreens, MapAndLevelSelection) {
+    GameHarness h;
+    auto* map = progresstest::openScene<SelectMapScene>(h);
+    ASSERT_NE(map, nullptr);
+    map->addMoneyText(8888888);
+    map->addTotalText(8888888);
+    map->addRoleRankText(88);
+    expectDigitsOnTheirPictures(
+        h,
+        {{"map: gold", map->moneyHolder}, {"map: total", map->totalHolder}, {"map: role", map->roleHolder}});
+    auto* levels = progresstest::openScene<SelectLevelScene>(h);
+    ASSERT_NE(levels, nullptr);
+    levels->addMoneyText(8888888);
+    levels->addTotalText(8888888);
+    levels->addRoleRankText(88);
+    expectDigitsOnTheirPictures(h, {{"levels: gold", levels->moneyHolder},
+                                    {"levels: total", levels->totalHolder},
+                                    {"levels: role", levels->roleHolder}});
+}
+
+TEST(NumberFitScreens, Shops) {
+    GameHarness h;
+    auto* items = progresstest::openScene<FizzwingShopScene>(h);
+    ASSERT_NE(items, nullptr);
+    items->addMoneyText(8888888);
+    items->addTotalText(8888888);
+    expectDigitsOnTheirPictures(
+        h, {{"item shop: gold", items->moneyHolder}, {"item shop: items", items->countHolder}});
+    auto* coins = progresstest::openScene<ShopScene>(h);
+    ASSERT_NE(coins, nullptr);
+    coins->addMoneyText(8888888);
+    expectDigitsOnTheirPictures(h, {{"coin shop: gold", coins->moneyHolder}});
+}
+
+TEST(NumberFitScreens, SkillsScreen) {
+    GameHarness h;
+    auto* a = progresstest::openScene<AttributeScene>(h);
+    ASSERT_NE(a, nullptr);
+    a->addRoleLevelText(88);
+    a->addMoneyText(8888888);
+    a->addCurExpText(8888888);
+    a->addExpText(8888888);
+    a->addExpPercentText(100);
+    a->addScorePercentText(88);
+    a->addGoldPercentText(88);
+    expectDigitsOnTheirPictures(h, {{"skills: role level", a->roleHolder},
+                                    {"skills: gold", a->moneyHolder},
+                                    {"skills: experience", a->curExpHolder},
+                                    {"skills: experience needed", a->expHolder},
+                                    {"skills: percent", a->percentHolder},
+                                    {"skills: score bonus", a->scoreBonusHolder},
+                                    {"skills: gold bonus", a->goldBonusHolder}});
 }
 
 }  // namespace

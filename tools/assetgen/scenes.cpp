@@ -667,10 +667,20 @@ void mapBg(cairo_t* cr, const Cell& c) {
     Rng rng(33);
     for (int i = 0; i < 10; ++i)
         lilyPad(cr, rng.range(0, c.w), pl.py(rng.range(180, 960)), rng.range(14, 26), rng.uniform() < 0.3);
-    // Top bar band.
+    // Top bar band, opaque, with a flat well under each figure the map and level screens draw on it
+    // (role level, gold and the leaderboard total, at y 1098 on the map and 1102 on the levels).
     roundedRect(cr, -20, -20, c.w + 40, pl.py(1070) + 20, 26);
-    setColor(cr, hex(0x1a1240, 0.55));
-    cairo_fill(cr);
+    setColor(cr, hex(0x2e2166));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    const double wells[3][2] = {{76, 148}, {210, 378}, {474, 628}};
+    for (const auto& wl : wells) {
+        roundedRect(cr, pl.px(wl[0]), pl.py(1124), wl[1] - wl[0], 48, 20);
+        setColor(cr, hex(0x1a1240));
+        cairo_fill(cr);
+    }
     // Shore with the row of buttons.
     cairo_move_to(cr, 0, pl.py(170));
     for (double x = 0; x <= c.w; x += 32) cairo_line_to(cr, x, pl.py(166 + 10 * std::sin(x * 0.04)));
@@ -1144,19 +1154,29 @@ void attributeBg(cairo_t* cr, const Cell& c) {
     Placement pl{320, 568, double(c.w), double(c.h)};
     duskLake(cr, c.w, c.h, pl.py(820), 51);
     // Header: role level badge, experience and the bonuses.
+    // Opaque and flat, so the figures on it never float over the sky behind.
     roundedRect(cr, 14, pl.py(1040), c.w - 28, 230, 30);
-    setColor(cr, hex(0x1a1240, 0.55));
-    cairo_fill(cr);
+    setColor(cr, hex(0x2e2166));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
     TextStyle st = titleStyle(34);
     st.align = Align::Left;
     drawText(cr, "Duck skills", 28, pl.py(1030), 300, 52, st);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, pl.px(84), pl.py(860), 52, 0, 2 * M_PI);
-    setVerticalGradient(cr, pl.py(912), pl.py(808), toneLight(5), toneDark(5));
+    // Large enough for a two-digit level in its big digits.
+    cairo_arc(cr, pl.px(84), pl.py(862), 62, 0, 2 * M_PI);
+    setVerticalGradient(cr, pl.py(924), pl.py(800), toneLight(5), toneDark(5));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 4.5);
     setColor(cr, kInk);
     cairo_stroke(cr);
+    // A flat face inside the rim, where the level's digits go.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, pl.px(84), pl.py(862), 56, 0, 2 * M_PI);
+    setColor(cr, toneLight(5).mix(toneDark(5), 0.35));
+    cairo_fill(cr);
     // The badge's "Lv" label is on the experience cover, which lies over the badge's top.
     // Bar track under the sliding experience bar.
     roundedRect(cr, pl.px(150), pl.py(932), 372, 28, 14);
@@ -1301,7 +1321,8 @@ void shopFrame(cairo_t* cr, const Cell& c, const Placement& pl, const std::strin
     st.outlineWidth = 0;
     st.family = "Comfortaa";
     drawText(cr, "Your gold", pl.px(190), pl.py(goldY + 18), 186, 36, st);
-    roundedRect(cr, pl.px(453), pl.py(goldY + 26), 150, 52, 26);
+    // Wide enough for seven digits (the number is centred on x 528, 158 points at most).
+    roundedRect(cr, pl.px(432), pl.py(goldY + 26), 180, 52, 22);
     setColor(cr, hex(0x2a1f4d, 0.75));
     cairo_fill(cr);
 }
@@ -1569,6 +1590,9 @@ const std::map<std::string, Painter>& painters() {
         {"item_shop", itemShop},
         {"coin_shop", coinShop},
         {"settings_bg", settingsBg},
+        // The More panel and the statistics view: a plain panel under its title; the game lays the
+        // buttons, wording and figures over it.
+        {"more_panel", [](cairo_t* cr, const Cell& c) { drawPanel(cr, 0, 20, c.w, c.h - 20, c.text, 1); }},
     };
     return m;
 }
