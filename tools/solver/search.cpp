@@ -62,6 +62,8 @@ int keptColour(const Round& r, const Counters& c, const Rules& rules) {
     return best;
 }
 
+constexpr int kMaxPlayout = 160;
+
 struct Searcher {
     const Rules& rules;
     const Counters& start;
@@ -73,7 +75,9 @@ struct Searcher {
     // Greedy to the end: the largest group not of the kept colour, the kept colour's last.
     double playout(Round r, Counters c, Progress p, std::vector<Move>* moves, Counters* endOut = nullptr) {
         const int keep = keptColour(r, c, rules);
-        for (;;) {
+        // The green skill drops new ducks, so a round need not shrink: a play-out stops after
+        // kMaxPlayout pops and is judged where it stands.
+        for (int step = 0; step < kMaxPlayout; ++step) {
             Mask pick = 0, kept = 0;
             int pickSize = 0, keptSize = 0, pickColour = -1;
             r.forEachGroup([&](Mask g, int colour, int size) {
@@ -215,7 +219,7 @@ Line greedyLine(const Round& round, const Rules& rules, const Counters& counters
         return bestV;
     };
     Random draws{seed ^ 0x5555};
-    while (r.hasGroup()) {
+    for (int step = 0; step < kMaxPlayout && r.hasGroup(); ++step) {
         Move m;
         look(r, c, p, depth, &m);
         p.note(r.pop(m.row, m.column, rules, c, draws));
