@@ -129,7 +129,7 @@ void DailyRecords::keep(const daily::Record& r, const std::string& text) {
     // One file a run: the day, then a number that makes the name new.
     fs::path file;
     for (int i = 1; i < 100000; ++i) {
-        file = folder / (daily::formatDay(r.day) + "-" + std::to_string(i) + ".json");
+        file = folder / (daily::formatDay(r.day) + "-" + std::to_string(i) + ".txt");
         if (!fs::exists(file, ec)) break;
     }
     {
@@ -142,9 +142,11 @@ void DailyRecords::keep(const daily::Record& r, const std::string& text) {
     }
     // The replay runs in a child of this very program, so a frame is never held up by it. The
     // arguments go to the program as they are (no shell).
-    std::string exe = "/proc/self/exe", flag = "--verify-daily", assetsFlag = "--assets";
+    std::string exe = "/proc/self/exe", flag = "--verify-daily", assetsFlag = "--assets",
+                dataFlag = "--data-dir";
     std::string fileName = file.string();
-    char* argv[] = {exe.data(), flag.data(), fileName.data(), assetsFlag.data(), assets_.data(), nullptr};
+    char* argv[] = {exe.data(),     flag.data(),     fileName.data(), assetsFlag.data(),
+                    assets_.data(), dataFlag.data(), dataDir_.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);

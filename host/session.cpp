@@ -13,11 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-<<<<<<< HEAD
 #include <filesystem>
-=======
-#include <fstream>
->>>>>>> main
 #include <iostream>
 #include <optional>
 
@@ -68,13 +64,6 @@ std::optional<std::int64_t> sourceDateEpoch() {
     return std::int64_t(v);
 }
 
-<<<<<<< HEAD
-// Lines of a script as they arrive, from a file or from standard input, without blocking the frame
-// loop of a window. Linear in the input: each byte is scanned once, and consumed lines are dropped
-// from the front of the buffer in bulk. A line longer than kMaxLine is refused as soon as it is
-// known to be, without reading the rest of it.
-class ScriptLines {
-=======
 // The sound device. While it opens, ALSA's library prints its own lines for every card it looks for
 // and misses (eight on a machine without one); standard error points at a scratch file for that
 // moment only, and afterwards every held line that is not ALSA's search is shown after all. Without
@@ -101,9 +90,11 @@ std::unique_ptr<engine::SdlAudio> openSoundDevice() {
     return audio;
 }
 
-// Lines of standard input as they arrive, without blocking the frame loop of a window.
-class StdinLines {
->>>>>>> main
+// Lines of a script as they arrive, from a file or from standard input, without blocking the frame
+// loop of a window. Linear in the input: each byte is scanned once, and consumed lines are dropped
+// from the front of the buffer in bulk. A line longer than kMaxLine is refused as soon as it is
+// known to be, without reading the rest of it.
+class ScriptLines {
   public:
     static constexpr size_t kMaxLine = 8192;  // bytes, without the line end
     enum Result { Line, End, Nothing, TooLong, Failed };

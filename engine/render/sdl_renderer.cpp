@@ -8,7 +8,7 @@
 
 #include "engine/core/texture.h"
 #include "engine/director/render_view.h"
-#include "engine/render/png_file.h"
+#include "engine/render/sdl_png_file.h"
 #include "engine/resources/texture_cache.h"
 
 namespace engine {

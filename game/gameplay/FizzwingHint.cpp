@@ -42,7 +42,7 @@ bool hint::viewOfRunningRound(RoundView& out) {
 }
 
 bool FizzwingScene::hintAllowed() const {
-    return boardActive && !roundEnding && !isBoardBusy() && !IsHomeMenuShown() && !itemPanelOpen;
+    return boardActive && !roundEnding() && !isBoardBusy() && !IsHomeMenuShown() && !itemPanelOpen;
 }
 
 void FizzwingScene::requestHint() {

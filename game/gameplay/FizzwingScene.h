@@ -14,6 +14,8 @@
 #include "engine/input/menu.h"
 #include "engine/input/touch.h"
 #include "engine/resources/particle_system.h"
+#include "board/BoardHost.h"
+#include "gameplay/RoundState.h"
 #include "gameplay/ScoringRules.h"
 #include "ui/Numerals.h"
 
@@ -22,7 +24,7 @@ class b2ContactFilter;
 class DuckNode;
 class WorldElement;
 
-class FizzwingScene : public engine::Scene {
+class FizzwingScene : public engine::Scene, public RoundState, public BoardHost {
 public:
     static constexpr int kRows = 11;
     static constexpr int kColumns = 10;
@@ -62,6 +64,23 @@ public:
     void removeStar(DuckNode* duck);
     /// Every live duck unselected: selection and skill sprites hidden, idle sprite shown.
     void ClearAllSelection();
+    /// The second tap on a selected group (no red bomb armed): the group pops and scores.
+    void popSelectedGroup(DuckNode& duck, engine::Vec2 boardPosition);
+
+    // ---- the board's host: what the ducks and the world builder ask and report (FizzwingGrid.cpp) ----
+    engine::Node& boardLayer() override { return *this; }
+    b2World* boardWorld() override { return world; }
+    void addLiveDuck(DuckNode* duck, int row, int column) override;
+    DuckNode* duckAt(int row, int column) const override { return grid[row][column]; }
+    void leaveCell(const DuckNode* duck, int row, int column) override;
+    void markColumnLanded(int column) override { columnLanded[column] = true; }
+    bool takeColumnLanded(int column) override;
+    int refillColour() const override { return greenSkillColour; }
+    void onDuckTapped(DuckNode& duck, engine::Vec2 boardPosition) override;
+    void onDuckPopped(int order, int x, int y) override { ShowCombNum(order, x, y); }
+    void onDuckClearedForBonus(DuckNode& duck) override;
+    void onDuckEffect(int colour, int x, int y) override { PlayDuckEffects(colour, x, y); }
+    void onDuckGone(DuckNode& duck) override { removeStar(&duck); }
 
     // ---- gravity and column closing (FizzwingGravity.cpp) ----
     void updateGridInfo();
@@ -70,6 +89,10 @@ public:
 
     // ---- frame update, round end and restart (FizzwingUpdate.cpp) ----
     void updateGame(float dt);
+    /// A pop went off: its ducks pop over `seconds`, then the board is re-sorted (PopWait).
+    void startPopWait(float seconds);
+    /// A red bomb was tapped: it goes off in 0.75 s (BombDelay).
+    void startBombDelay();
     bool HasEliminateDuck() const;
     void EilliteDuckBySceneEnd();
     void DelayRestartScene(float dt);
@@ -155,6 +178,9 @@ public:
     void menuCallbackSelectRedDuck();
     void menuCallbackSelectHideDuckUI();
     void EnableHomeUITouch();
+    /// A tap on a duck with a colour picked in the item panel: the duck takes the colour for one item
+    /// (not when it has it already or none is left) and the panel closes.
+    void useItemOn(DuckNode& duck);
     void menuCallbackShowFizzwingShop();
     /// Redraws the top bar's home button for missionsLeft (3 or more, 2, 1, 0).
     void UpdateHomeButton();
@@ -217,41 +243,9 @@ public:
     std::vector<engine::ParticleSystem*> effects;     // pop effects; stopped and removed at teardown
     std::vector<DuckNode*> ducks;                     // live ducks, order of creation
     DuckNode* grid[kRows][kColumns] = {};             // grid[row][column], row 0 at the bottom
-    bool columnLanded[kColumns] = {};
+    // The round's state (phase, tap, pop, skills, end, rolls) is the RoundState base.
 
-    // Tap, pop and skills.
-    int selectionCount = 0;
-    int popCount = 0;
-    float popWait = 0.f;   // seconds from a pop until the board is re-sorted
-    float popTimer = 0.f;
-    bool popPending = false;
-    bool gridDirty = false;
-    bool settlePending = false;
-    bool bombPending = false;
-    float bombTimer = 0.f;
-    bool redBombArmed = false;
-    int bombGroupCount = 0;
-    std::vector<DuckNode*> redGroup;
-    std::vector<DuckNode*> bombVictims;
-    int blueSkillColour = -1;
-    int greenSkillColour = -1;
-    bool greenSkillPending = false;
-    bool yellowSkillPending = false;
-    bool whiteSkillPending = false;
-    int whiteGroupCount = 0;
-    int itemColour = -1;
-    bool itemPanelOpen = false;
-
-    // Round.
-    bool boardActive = false;
-    bool roundEnding = false;
-    bool roundEndPending = false;
-    float restartDelay = 0.f;  // seconds
-    int remainingCount = 0;
-    int roundBonus = 0;
-    int bonusCounter = 0;
-    bool bonusOverflowPlayed = false;
-    int currentTarget = 0;
+    // The level: kept from round to round.
     int missionsLeft = 3;
     int clearedRounds = 0;
     int doubleStreaks = 0;
@@ -263,11 +257,7 @@ public:
     int roundTargets[100] = {};
 
     // Scoring displays and praise.
-    RollingDisplay scoreRoll;
-    RollingDisplay bonusRoll;
     int scoreDisplayed = 0;  // the value last drawn into the score display
-    int boomCount = 0, boomX = 0, boomY = 0;
-    int boomOrder = 10000;
     int greatPops = 0;
     int greatPops2 = 0;  // kept equal to greatPops
     int pairRun = 0;

@@ -61,35 +61,36 @@ void FizzwingScene::updateGame(float dt) {
         b = next;
     }
 
-    if (popPending) {
+    // PopWait -> Regrid: the popped ducks have gone; the others drop from their lift.
+    if (phase == BoardPhase::PopWait) {
         popTimer += dt;
         if (popTimer > popWait) {
-            gridDirty = true;
-            settlePending = true;
+            phase = BoardPhase::Regrid;
             for (DuckNode* duck : ducks) {
                 duck->movingVertically = true;
                 duck->verticalSpeed = 10.f;
                 duck->lifted = false;
             }
             ShowBoomNum();
-            popPending = false;
             popTimer = 0.f;
         }
     }
 
-    if (gridDirty) updateGridInfo();
+    // Regrid -> Falling (updateGridInfo).
+    if (phase == BoardPhase::Regrid) updateGridInfo();
 
-    if (settlePending && !gridDirty) {
+    // Falling -> Idle once no duck falls (lifted ones excepted): empty columns close.
+    if (phase == BoardPhase::Falling) {
         const bool falling = std::any_of(ducks.begin(), ducks.end(),
                                          [](const DuckNode* d) { return d->movingVertically && !d->lifted; });
-        if (!falling && !popPending) {
+        if (!falling) {
             doNoneLine();
             for (DuckNode* duck : ducks) duck->lifted = false;
             // Any count above the board's 110 ducks recolours them all; the bound keeps n + 1 defined.
             if (blueSkillColour >= 0)
                 ChangeMaxColorDucks(blueSkillColour,
                                     std::min(GameConfig::getSingleton().blueLevelCount, 110) + 7);
-            settlePending = false;
+            phase = BoardPhase::Idle;
         }
     }
 
@@ -102,14 +103,14 @@ void FizzwingScene::updateGame(float dt) {
         idleTimer = 0.f;
     }
 
-    if (!HasEliminateDuck() && !roundEnding && !popPending) {
+    // Playing -> Ending: no group left once the board is still (EilliteDuckBySceneEnd).
+    if (!HasEliminateDuck() && stage == RoundStage::Playing && phase != BoardPhase::PopWait)
         EilliteDuckBySceneEnd();
-        roundEnding = true;
-    }
 
     // Before the round's end may clear the board for the next round or the summary.
     updateHint(dt);
-    if (roundEndPending) DelayRestartScene(dt);
+    // Ending -> Ended after restartDelay (DelayRestartScene).
+    if (stage == RoundStage::Ending) DelayRestartScene(dt);
 
     scoring::tickScoreRoll(scoreRoll, dt, [this](int v) { addCurScoreNumber(v); });
     scoring::tickBonusRoll(
@@ -120,7 +121,8 @@ void FizzwingScene::updateGame(float dt) {
             addBonusNumber(bonusDisplay, 0, engine::Vec2(37, 0));
         });
 
-    if (bombPending) {
+    // BombDelay -> PopWait after 0.75 s: the bomb's group and its victims pop.
+    if (phase == BoardPhase::BombDelay) {
         bombTimer += dt;
         if (bombTimer > 0.75f) {
             removeAllBombStars();
@@ -132,11 +134,19 @@ void FizzwingScene::updateGame(float dt) {
                 oldTotal, groupScores[std::clamp(bombGroupCount, 0, 110)] + groupScores[victims]);
             if (newTotal != oldTotal) StartScoreRoll(oldTotal, newTotal, float(bombGroupCount) * 0.1f + 0.2f);
             cfg.setCurTotalScore(newTotal);
-            popPending = true;
-            settlePending = true;
-            bombPending = false;
+            phase = BoardPhase::PopWait;
         }
     }
+}
+
+void FizzwingScene::startPopWait(float seconds) {
+    popWait = seconds;
+    phase = BoardPhase::PopWait;
+}
+
+void FizzwingScene::startBombDelay() {
+    popWait = 0.1f;
+    phase = BoardPhase::BombDelay;
 }
 
 bool FizzwingScene::HasEliminateDuck() const {
@@ -176,8 +186,20 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
         if (piece) piece->setVisible(true);
 
     restartDelay = kRoundEndWait;
-    roundEndPending = true;
+    stage = RoundStage::Ending;
     CheckRoundEndMissions(leftByColour, n);
+}
+
+void FizzwingScene::onDuckClearedForBonus(DuckNode& duck) {
+    bonusCounter += 1;
+    if (bonusCounter < 11) {
+        playEffect("sounds/rewardscore.mp3");
+        addBonusScoreNumber(bonusTable[bonusCounter]);
+    } else if (!bonusOverflowPlayed) {
+        playEffect("sounds/rewardscore2.mp3");
+        bonusOverflowPlayed = true;
+    }
+    removeStar(&duck);
 }
 
 void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
@@ -204,7 +226,7 @@ void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
 void FizzwingScene::DelayRestartScene(float dt) {
     restartTimer += dt;
     if (restartTimer <= restartDelay) return;
-    roundEndPending = false;
+    stage = RoundStage::Ended;
     restartDelay = 0.f;
     restartTimer = 0.f;
 

@@ -1,10 +1,13 @@
 #include "more/DailyLake.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
+#include <string_view>
 
 #include "engine/director/scene_manager.h"
 #include "engine/platform.h"
@@ -167,21 +170,75 @@ std::string key(const char* what, const Day& d) {
 
 // ---- records ------------------------------------------------------------------------------------
 
+// The file is lines of words: a header line, one line per field, then one line per touch. It is
+// read word by word with every number checked against its range, so a hostile file can only be
+// refused.
+namespace {
+
+constexpr const char* kHeader = "lakeshine daily record 1";
+
+std::string floatText(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", double(v));  // enough digits to read back the same float
+    return buf;
+}
+
+class Reader {
+  public:
+    explicit Reader(const std::string& text) : text_(text) {}
+    /// The next line's words (nothing at the end).
+    bool line(std::vector<std::string_view>& words) {
+        words.clear();
+        if (pos_ >= text_.size()) return false;
+        size_t end = text_.find('\n', pos_);
+        if (end == std::string::npos) end = text_.size();
+        std::string_view l(text_.data() + pos_, end - pos_);
+        pos_ = end + 1;
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        size_t at = 0;
+        while (at < l.size()) {
+            while (at < l.size() && l[at] == ' ') ++at;
+            size_t from = at;
+            while (at < l.size() && l[at] != ' ') ++at;
+            if (at > from) words.push_back(l.substr(from, at - from));
+        }
+        return true;
+    }
+
+  private:
+    const std::string& text_;
+    size_t pos_ = 0;
+};
+
+bool wholeNumber(std::string_view w, long long low, long long high, long long& out) {
+    if (w.empty() || w.size() > 20) return false;
+    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size() && out >= low && out <= high;
+}
+
+bool decimal(std::string_view w, float& out) {
+    if (w.empty() || w.size() > 32) return false;
+    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
+    return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(out);
+}
+
+}  // namespace
+
 std::string toText(const Record& r) {
-    nlohmann::json j;
-    j["kind"] = "lakeshine daily record";
-    j["version"] = 1;
-    j["date"] = formatDay(r.day);
-    j["seed"] = r.seed;
-    j["skills"] = r.skills;
-    j["items"] = r.items;
-    j["money"] = r.money;
-    j["frame"] = {r.frameWidth, r.frameHeight};
-    j["score"] = r.score;
-    nlohmann::json touches = nlohmann::json::array();
-    for (const Touch& t : r.touches) touches.push_back({t.frame, t.phase, t.id, t.x, t.y});
-    j["touches"] = touches;
-    return j.dump() + "\n";
+    std::string out = std::string(kHeader) + "\n";
+    out += "date " + formatDay(r.day) + "\n";
+    out += "seed " + std::to_string(r.seed) + "\n";
+    out += "skills";
+    for (int v : r.skills) out += " " + std::to_string(v);
+    out += "\nitems " + std::to_string(r.items) + "\n";
+    out += "money " + std::to_string(r.money) + "\n";
+    out += "frame " + std::to_string(r.frameWidth) + " " + std::to_string(r.frameHeight) + "\n";
+    out += "score " + std::to_string(r.score) + "\n";
+    out += "touches " + std::to_string(r.touches.size()) + "\n";
+    for (const Touch& t : r.touches)
+        out += std::to_string(t.frame) + " " + std::to_string(t.phase) + " " + std::to_string(t.id) + " " +
+               floatText(t.x) + " " + floatText(t.y) + "\n";
+    return out;
 }
 
 std::optional<Record> parseRecord(const std::string& text, std::string& why) {
@@ -189,101 +246,70 @@ std::optional<Record> parseRecord(const std::string& text, std::string& why) {
         why = "the record is larger than " + std::to_string(kMaxRecordBytes) + " bytes";
         return std::nullopt;
     }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        why = "not a JSON object";
+    Reader in(text);
+    std::vector<std::string_view> w;
+    auto refuse = [&](const std::string& reason) {
+        why = reason;
         return std::nullopt;
-    }
-    auto integer = [&](const nlohmann::json& v, long long low, long long high, const char* what,
-                       long long& out) {
-        if (!v.is_number_integer()) {
-            why = std::string(what) + " is not a whole number";
-            return false;
-        }
-        out = v.get<long long>();
-        if (out < low || out > high) {
-            why = std::string(what) + " is out of range";
-            return false;
-        }
-        return true;
     };
-    auto field = [&](const char* name) -> const nlohmann::json& {
-        static const nlohmann::json missing;
-        auto it = j.find(name);
-        return it == j.end() ? missing : *it;
+    if (!in.line(w) || w.size() != 4 || w[0] != "lakeshine" || w[1] != "daily" || w[2] != "record")
+        return refuse("not a daily record");
+    if (w[3] != "1")
+        return refuse("a record of version " + std::string(w[3]) + " (this game reads version 1)");
+
+    // The fields in their order, each "name value...".
+    auto field = [&](const char* name, size_t values) {
+        return in.line(w) && w.size() == values + 1 && w[0] == name;
     };
     Record r;
     long long v = 0;
-    if (field("kind") != "lakeshine daily record") {
-        why = "not a daily record";
-        return std::nullopt;
-    }
-    if (!integer(field("version"), 1, 1, "version", v)) return std::nullopt;
-    const nlohmann::json& date = field("date");
-    std::optional<Day> day = date.is_string() ? parseDay(date.get<std::string>()) : std::nullopt;
-    if (!day) {
-        why = "date is not a YYYY-MM-DD day";
-        return std::nullopt;
-    }
+    std::optional<Day> day;
+    if (!field("date", 1) || !(day = parseDay(std::string(w[1]))))
+        return refuse("date is not a YYYY-MM-DD day");
     r.day = *day;
-    if (!integer(field("seed"), 0, UINT32_MAX, "seed", v)) return std::nullopt;
+    if (!field("seed", 1) || !wholeNumber(w[1], 0, UINT32_MAX, v))
+        return refuse("seed is not a whole number");
     r.seed = uint32_t(v);
-    if (r.seed != seedOf(r.day)) {
-        why = "seed is not the date's";
-        return std::nullopt;
-    }
-    const nlohmann::json& skills = field("skills");
-    if (!skills.is_array() || skills.size() != 5) {
-        why = "skills must list five levels";
-        return std::nullopt;
-    }
+    if (r.seed != seedOf(r.day)) return refuse("seed is not the date's");
+    if (!field("skills", 5)) return refuse("skills must list five levels");
     for (size_t c = 0; c < 5; ++c) {
-        if (!integer(skills[c], 0, 6, "a skill level", v)) return std::nullopt;
+        if (!wholeNumber(w[c + 1], 0, 6, v)) return refuse("a skill level is not 0-6");
         r.skills[c] = int(v);
     }
-    if (!integer(field("items"), 0, INT_MAX, "items", v)) return std::nullopt;
+    if (!field("items", 1) || !wholeNumber(w[1], 0, INT_MAX, v)) return refuse("items is out of range");
     r.items = int(v);
-    if (!integer(field("money"), 0, INT_MAX, "money", v)) return std::nullopt;
+    if (!field("money", 1) || !wholeNumber(w[1], 0, INT_MAX, v)) return refuse("money is out of range");
     r.money = int(v);
-    const nlohmann::json& frame = field("frame");
-    if (!frame.is_array() || frame.size() != 2) {
-        why = "frame must be [width, height]";
-        return std::nullopt;
-    }
-    if (!integer(frame[0], 1, kMaxFrameSide, "frame width", v)) return std::nullopt;
+    if (!field("frame", 2)) return refuse("frame must be a width and a height");
+    if (!wholeNumber(w[1], 1, kMaxFrameSide, v)) return refuse("frame width is out of range");
     r.frameWidth = int(v);
-    if (!integer(frame[1], 1, kMaxFrameSide, "frame height", v)) return std::nullopt;
+    if (!wholeNumber(w[2], 1, kMaxFrameSide, v)) return refuse("frame height is out of range");
     r.frameHeight = int(v);
-    if (!integer(field("score"), 0, INT_MAX, "score", v)) return std::nullopt;
+    if (!field("score", 1) || !wholeNumber(w[1], 0, INT_MAX, v)) return refuse("score is out of range");
     r.score = int(v);
-    const nlohmann::json& touches = field("touches");
-    if (!touches.is_array() || touches.size() > size_t(kMaxTouches)) {
-        why = "touches must be a list of at most " + std::to_string(kMaxTouches);
-        return std::nullopt;
-    }
-    r.touches.reserve(touches.size());
+    if (!field("touches", 1) || !wholeNumber(w[1], 0, kMaxTouches, v))
+        return refuse("touches must count at most " + std::to_string(kMaxTouches));
+    const size_t count = size_t(v);
+    r.touches.reserve(count);
     int lastFrame = 0;
-    for (const nlohmann::json& t : touches) {
-        if (!t.is_array() || t.size() != 5 || !t[3].is_number() || !t[4].is_number()) {
-            why = "a touch must be [frame, phase, id, x, y]";
-            return std::nullopt;
-        }
-        Touch touch;
-        if (!integer(t[0], lastFrame, kMaxFrames, "a touch's frame", v)) return std::nullopt;
-        touch.frame = lastFrame = int(v);
-        if (!integer(t[1], 0, 3, "a touch's phase", v)) return std::nullopt;
-        touch.phase = int(v);
-        if (!integer(t[2], 0, 0xffff, "a touch's id", v)) return std::nullopt;
-        touch.id = int(v);
-        const double x = t[3].get<double>(), y = t[4].get<double>();
+    for (size_t i = 0; i < count; ++i) {
+        if (!in.line(w) || w.size() != 5) return refuse("a touch must be: frame phase id x y");
+        Touch t;
+        if (!wholeNumber(w[0], lastFrame, kMaxFrames, v))
+            return refuse("a touch's frame is out of order or range");
+        t.frame = lastFrame = int(v);
+        if (!wholeNumber(w[1], 0, 3, v)) return refuse("a touch's phase is not 0-3");
+        t.phase = int(v);
+        if (!wholeNumber(w[2], 0, 0xffff, v)) return refuse("a touch's id is out of range");
+        t.id = int(v);
+        if (!decimal(w[3], t.x) || !decimal(w[4], t.y)) return refuse("a touch must be: frame phase id x y");
         // Inside the frame (a release may end just past its edge).
-        if (!(x >= -1.0 && x <= r.frameWidth + 1.0 && y >= -1.0 && y <= r.frameHeight + 1.0)) {
-            why = "a touch lies outside the frame";
-            return std::nullopt;
-        }
-        touch.x = float(x), touch.y = float(y);
-        r.touches.push_back(touch);
+        if (t.x < -1.f || t.x > float(r.frameWidth) + 1.f || t.y < -1.f || t.y > float(r.frameHeight) + 1.f)
+            return refuse("a touch lies outside the frame");
+        r.touches.push_back(t);
     }
+    while (in.line(w))
+        if (!w.empty()) return refuse("more touches than the record counts");
     return r;
 }
 

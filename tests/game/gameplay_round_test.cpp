@@ -25,7 +25,7 @@ class RoundEndTest : public GameplayTest {
         ASSERT_TRUE(devhooks::openLevel(1, 1));
         ASSERT_TRUE(devhooks::setNextBoard(grid));
         h.frames(1);
-        runUntil([&] { return scene()->roundEnding; }, 900);
+        runUntil([&] { return scene()->roundEnding(); }, 900);
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(RoundEndTest, BonusByDucksLeft) {
         EXPECT_EQ(scene()->remainingCount, k.left);
         EXPECT_EQ(scene()->roundBonus, k.bonus);
         EXPECT_EQ(h.config().curTotalScore, k.bonus);
-        EXPECT_TRUE(scene()->roundEndPending);
+        EXPECT_TRUE(scene()->roundEndPending());
         EXPECT_FLOAT_EQ(scene()->restartDelay, 6.5f);
         EXPECT_TRUE(scene()->bonusPicture->isVisible());
         EXPECT_TRUE(scene()->remainingDisplay->isVisible());
@@ -88,13 +88,13 @@ TEST_F(RoundEndTest, NextRoundStartsInTheSameScene6Point5SecondsLater) {
     FizzwingScene* first = scene();
     h.seconds(6.4);
     EXPECT_EQ(h.config().smallLevel, 1);
-    EXPECT_TRUE(first->roundEndPending);
+    EXPECT_TRUE(first->roundEndPending());
     h.seconds(0.2);
     EXPECT_EQ(h.config().smallLevel, 2);
     EXPECT_EQ(scene(), first);
     EXPECT_EQ(h.running(), first);
     EXPECT_FALSE(first->boardActive) << "the next intro runs";
-    EXPECT_FALSE(first->roundEnding);
+    EXPECT_FALSE(first->roundEnding());
     EXPECT_EQ(first->currentTarget, 3000);
     EXPECT_EQ(h.config().xmlCurScore, 2000);
     EXPECT_TRUE(first->ducks.empty());
@@ -137,7 +137,7 @@ TEST_F(RoundEndTest, LastRoundPassedWithAMissionOpen) {
     scene()->missionTwoKind = 7;
     scene()->missionTwoNumber = -1;
     scene()->missionThreeKind = 6;
-    runUntil([&] { return scene()->roundEnding; }, 400);
+    runUntil([&] { return scene()->roundEnding(); }, 400);
     EXPECT_TRUE(scene()->IsMissionComplete(2));
     EXPECT_FALSE(scene()->IsMissionComplete(3));
     EXPECT_EQ(h.config().curTotalScore, 4000);
@@ -210,7 +210,7 @@ TEST_F(RoundEndTest, FailingALaterRoundCountsTheRoundsClearedBeforeIt) {
     h.seconds(6.6);
     ASSERT_EQ(h.config().smallLevel, 2);
     ASSERT_TRUE(devhooks::setNextBoard(leftOver(12)));
-    runUntil([&] { return scene()->roundEnding; }, 400);
+    runUntil([&] { return scene()->roundEnding(); }, 400);
     h.seconds(6.6);  // 2000 against round 2's 3000: failed
     auto* summary = h.runningAs<SummaryScene>();
     ASSERT_NE(summary, nullptr);

@@ -215,9 +215,9 @@ TEST(DailyReplay, AcceptsTheRecordAsPlayedAndRefusesAnyChange) {
 }
 
 TEST(DailyRecord, HostileFilesAreRefusedBeforeAnyUse) {
-    const std::string good = R"({"kind":"lakeshine daily record","version":1,"date":"2026-12-25",
-        "seed":20261225,"skills":[0,1,2,3,6],"items":3,"money":10,"frame":[640,1136],"score":10,
-        "touches":[[1,0,0,10.5,20],[2,2,0,10.5,20]]})";
+    const std::string good =
+        "lakeshine daily record 1\ndate 2026-12-25\nseed 20261225\nskills 0 1 2 3 6\nitems 3\nmoney 10\n"
+        "frame 640 1136\nscore 10\ntouches 2\n1 0 0 10.5 20\n2 2 0 10.5 20\n";
     std::string why;
     ASSERT_TRUE(daily::parseRecord(good, why)) << why;
 
@@ -228,37 +228,35 @@ TEST(DailyRecord, HostileFilesAreRefusedBeforeAnyUse) {
         return t.replace(at, from.size(), to);
     };
     const std::pair<std::string, std::string> bad[] = {
-        {"not json", "not a JSON object"},
-        {"[1,2,3]", "not a JSON object"},
-        {with("lakeshine daily record", "other"), "not a daily record"},
-        {with("\"version\":1", "\"version\":2"), "version"},
+        {"not a record", "not a daily record"},
+        {"", "not a daily record"},
+        {with("record 1", "record 2"), "version 2"},
         {with("2026-12-25", "2026-02-30"), "date"},
-        {with("20261225", "20261226"), "seed"},
-        {with("[0,1,2,3,6]", "[0,1,2,3,7]"), "skill"},
-        {with("[0,1,2,3,6]", "[0,1,2,3]"), "skills"},
-        {with("\"items\":3", "\"items\":-1"), "items"},
-        {with("\"money\":10", "\"money\":1e3"), "money"},
-        {with("[640,1136]", "[640,99999]"), "frame height"},
-        {with("\"score\":10", "\"score\":\"10\""), "score"},
-        {with("[2,2,0,10.5,20]", "[0,2,0,10.5,20]"), "frame"},  // frames go back
-        {with("[2,2,0,10.5,20]", "[2,9,0,10.5,20]"), "phase"},
-        {with("[2,2,0,10.5,20]", "[2,2,0,10.5,5000]"), "outside the frame"},
-        {with("[2,2,0,10.5,20]", "[2,2,0,\"x\",20]"), "[frame, phase, id, x, y]"},
-        {with("[2,2,0,10.5,20]", "[999999999,2,0,10.5,20]"), "frame"},
+        {with("seed 20261225", "seed 20261226"), "the date's"},
+        {with("seed 20261225", "seed -5"), "seed"},
+        {with("0 1 2 3 6", "0 1 2 3 7"), "skill level"},
+        {with("0 1 2 3 6", "0 1 2 3"), "five levels"},
+        {with("items 3", "items -1"), "items"},
+        {with("money 10", "money 1e3"), "money"},
+        {with("money 10", "money 99999999999999999999999"), "money"},
+        {with("frame 640 1136", "frame 640 99999"), "frame height"},
+        {with("score 10", "score ten"), "score"},
+        {with("touches 2", "touches 3"), "frame phase id x y"},  // fewer touches than counted
+        {with("touches 2", "touches 1"), "more touches"},        // more than counted
+        {with("touches 2", "touches 100001"), "at most"},
+        {with("2 2 0 10.5 20", "0 2 0 10.5 20"), "out of order"},  // frames go back
+        {with("2 2 0 10.5 20", "2 9 0 10.5 20"), "phase"},
+        {with("2 2 0 10.5 20", "2 2 0 10.5 5000"), "outside the frame"},
+        {with("2 2 0 10.5 20", "2 2 0 nan 20"), "frame phase id x y"},
+        {with("2 2 0 10.5 20", "2 2 0 10.5"), "frame phase id x y"},
+        {with("2 2 0 10.5 20", "999999999 2 0 10.5 20"), "range"},
         {std::string(daily::kMaxRecordBytes + 1, ' '), "larger than"},
     };
     for (const auto& [text, reason] : bad) {
         why.clear();
-        EXPECT_FALSE(daily::parseRecord(text, why)) << text.substr(0, 200);
+        EXPECT_FALSE(daily::parseRecord(text, why)) << text.substr(0, 300);
         EXPECT_NE(why.find(reason), std::string::npos) << why << " / expected: " << reason;
     }
-
-    // Too many touches.
-    std::string many = R"({"kind":"lakeshine daily record","version":1,"date":"2026-12-25",
-        "seed":20261225,"skills":[0,0,0,0,0],"items":0,"money":0,"frame":[640,1136],"score":0,"touches":[)";
-    for (int i = 0; i <= daily::kMaxTouches; ++i) many += (i ? "," : "") + std::string("[1,0,0,1,1]");
-    many += "]}";
-    EXPECT_FALSE(daily::parseRecord(many, why));
 }
 
 }  // namespace

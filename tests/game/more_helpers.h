@@ -13,7 +13,7 @@
 namespace more_test {
 
 inline bool boardStill(FizzwingScene* s) {
-    if (!s->boardActive || s->roundEnding || s->isBoardBusy()) return false;
+    if (!s->boardActive || s->roundEnding() || s->isBoardBusy()) return false;
     for (DuckNode* d : s->ducks) {
         if (d->movingVertically || d->movingHorizontally || d->hopping) return false;
         const engine::Vec2 p = d->boardPosition();

@@ -76,7 +76,7 @@ void tapNode(GameHarness& h, engine::Node* node) {
 }
 
 bool boardTakesTaps(const FizzwingScene* s) {
-    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding;
+    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding();
 }
 
 }  // namespace

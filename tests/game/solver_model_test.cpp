@@ -148,7 +148,7 @@ class SolverModelTest : public GameplayTest {
             }
             // The last pop's settling may already have ended the round: then its bonus and round-end
             // missions are in the counters too.
-            const bool ended = scene()->roundEnding;
+            const bool ended = scene()->roundEnding();
             if (ended) model.endRound(rules, predicted);
             const solver::Counters got = solver::countersOf(view);
             EXPECT_EQ(got.clearedRounds, predicted.clearedRounds) << at;
@@ -180,7 +180,7 @@ class SolverModelTest : public GameplayTest {
         solver::Counters predicted = solver::countersOf(view);
         const solver::Counters before = predicted;
         left.endRound(rules, predicted);
-        runUntil([&] { return scene()->roundEnding; }, 120);
+        runUntil([&] { return scene()->roundEnding(); }, 120);
         ASSERT_TRUE(hint::viewOfRunningRound(view));
         const solver::Counters got = solver::countersOf(view);
         EXPECT_EQ(got.score, predicted.score) << where << " round end with " << left.ducksLeft() << " left";

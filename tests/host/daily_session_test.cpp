@@ -100,8 +100,9 @@ TEST(DailySession, ARunIsRecordedReplayedAndItsBestKept) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].filename().string().rfind("2026-12-25-", 0), 0u) << records[0];
     const std::string text = slurp(records[0]);
-    json record = json::parse(text);
-    score = record["score"];
+    const size_t at = text.find("\nscore ");
+    ASSERT_NE(at, std::string::npos) << text.substr(0, 300);
+    score = std::stoi(text.substr(at + 7));
     EXPECT_GT(score, 0);
 
     hosttest::Outcome ok =
@@ -114,16 +115,17 @@ TEST(DailySession, ARunIsRecordedReplayedAndItsBestKept) {
                   .status,
               0);
 
-    record["score"] = score + 100;
-    const fs::path raised = dir / std::string("raised.json");
-    std::ofstream(raised) << record.dump();
+    std::string raisedText = text;
+    raisedText.replace(at, raisedText.find('\n', at + 1) - at, "\nscore " + std::to_string(score + 100));
+    const fs::path raised = dir / std::string("raised.txt");
+    std::ofstream(raised) << raisedText;
     hosttest::Outcome refused =
         hosttest::runLakeshine({"--assets", hosttest::assetsDir(dir), "--verify-daily", raised.string()});
     EXPECT_EQ(refused.status, 1) << refused.out << refused.err;
     EXPECT_NE(refused.out.find("refused"), std::string::npos);
 
-    const fs::path garbage = dir / std::string("garbage.json");
-    std::ofstream(garbage) << "{\"kind\": 3";
+    const fs::path garbage = dir / std::string("garbage.txt");
+    std::ofstream(garbage) << "lakeshine daily record 1\ndate 2026-12-25\nseed 7\n";
     hosttest::Outcome unreadable =
         hosttest::runLakeshine({"--assets", hosttest::assetsDir(dir), "--verify-daily", garbage.string()});
     EXPECT_EQ(unreadable.status, 2);

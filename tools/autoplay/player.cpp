@@ -361,7 +361,7 @@ bool Player::onGameplay() {
         current_.score = cfg.curTotalScore;
         current_.target = game->currentTarget;
         const solver::Round board = solver::roundOf(view);
-        if (game->roundEnding) {
+        if (game->roundEnding()) {
             if (endedRound != round) {
                 endedRound = round;
                 planner_.reset();
