@@ -11,6 +11,8 @@
 //       map selection, the cheapest upgrade step the gold covers, again and again; ties go to the
 //       colour with the lowest index: yellow, red, blue, green, white)
 //   --cap S   simulated seconds one level may take before it is given up (default 2400)
+//   --rows FILE       also write every result line to FILE as it arrives (a run stopped early keeps them)
+//   --from-rows FILE  no play: the report of the lines in FILE (with --skills or --campaign as they ran)
 //
 // Runs go to worker processes (one engine per process; at most --jobs at once); each prints one line
 // per level played on a pipe, and the parent gathers them. Progress goes to standard error.
@@ -39,7 +41,8 @@ struct Task {
 };
 
 struct Row {
-    int map = 0, level = 0, seed = 0, attempt = 0, rounds = 0, score = 0, target = 0, missions = 0, passed = 0;
+    int map = 0, level = 0, seed = 0, attempt = 0, rounds = 0, score = 0, target = 0, missions = 0,
+        passed = 0;
     int kind2 = -1, number2 = 0, done2 = 0, best2 = -1, kind3 = -1, number3 = 0, done3 = 0, best3 = -1;
     int ok = 0, capped = 0, gold = 0;
     int skills[5] = {};
@@ -157,25 +160,44 @@ bool range(const char* text, int lo, int hi, int& a, int& b) {
 
 const char* kindName(int kind) {
     switch (kind) {
-        case 0: return "yellow in one tap";
-        case 1: return "red in one tap";
-        case 2: return "blue in one tap";
-        case 3: return "green in one tap";
-        case 4: return "white in one tap";
-        case 5: return "at most N left";
-        case 7: return "a cleared board";
-        case 8: return "two cleared boards";
-        case 9: return "three cleared boards";
-        case 10: return "N cleared boards";
-        case 15: return "N pops of 7+";
-        case 16: return "N runs of two 7+ pops";
-        case 17: return "N runs of three 7+ pops";
-        case 18: return "at most N red left";
-        case 19: return "at most N white left";
-        case 20: return "at most N yellow left";
-        case 21: return "at most N blue left";
-        case 22: return "at most N green left";
-        default: return "no rule";
+        case 0:
+            return "yellow in one tap";
+        case 1:
+            return "red in one tap";
+        case 2:
+            return "blue in one tap";
+        case 3:
+            return "green in one tap";
+        case 4:
+            return "white in one tap";
+        case 5:
+            return "at most N left";
+        case 7:
+            return "a cleared board";
+        case 8:
+            return "two cleared boards";
+        case 9:
+            return "three cleared boards";
+        case 10:
+            return "N cleared boards";
+        case 15:
+            return "N pops of 7+";
+        case 16:
+            return "N runs of two 7+ pops";
+        case 17:
+            return "N runs of three 7+ pops";
+        case 18:
+            return "at most N red left";
+        case 19:
+            return "at most N white left";
+        case 20:
+            return "at most N yellow left";
+        case 21:
+            return "at most N blue left";
+        case 22:
+            return "at most N green left";
+        default:
+            return "no rule";
     }
 }
 
@@ -207,11 +229,12 @@ void report(const std::vector<Row>& rows, int map0, int map1, int level0, int le
                     runs ? 100.0 * passed / runs : 0.0, runs ? ratio / runs : 0.0,
                     runs ? double(missions) / runs : 0.0, capped);
     }
-    std::printf("\nPer level (%s): passes / runs; for each of missions two and three, its kind and number, how "
-                "often it was completed, and over the runs that missed it the best the player reached (the "
-                "largest group of the colour for a pop mission, the fewest ducks left for a round-end count, "
-                "the count reached for praise runs and cleared boards).\n\n",
-                campaign ? "every attempt of every campaign" : "every seed");
+    std::printf(
+        "\nPer level (%s): passes / runs; for each of missions two and three, its kind and number, how "
+        "often it was completed, and over the runs that missed it the best the player reached (the "
+        "largest group of the colour for a pop mission, the fewest ducks left for a round-end count, "
+        "the count reached for praise runs and cleared boards).\n\n",
+        campaign ? "every attempt of every campaign" : "every seed");
     std::printf("| map | level | rounds | passed | score / target | mission two | mission three |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (int m = map0; m <= map1; ++m)
@@ -234,7 +257,8 @@ void report(const std::vector<Row>& rows, int map0, int map1, int level0, int le
                 for (int i = 0; i < 2; ++i) {
                     ms[i].kind = kinds[i], ms[i].number = numbers[i], ms[i].done += done[i];
                     if (done[i] || best[i] < 0) continue;
-                    if (ms[i].best < 0 || (higherIsBetter(kinds[i]) ? best[i] > ms[i].best : best[i] < ms[i].best))
+                    if (ms[i].best < 0 ||
+                        (higherIsBetter(kinds[i]) ? best[i] > ms[i].best : best[i] < ms[i].best))
                         ms[i].best = best[i];
                 }
             }
@@ -242,18 +266,21 @@ void report(const std::vector<Row>& rows, int map0, int map1, int level0, int le
             std::string cells[2];
             for (int i = 0; i < 2; ++i) {
                 char buf[160];
-                std::snprintf(buf, sizeof buf, "%d (%s) %d: %d/%d", ms[i].kind, kindName(ms[i].kind), ms[i].number,
-                              ms[i].done, runs);
+                std::snprintf(buf, sizeof buf, "%d (%s) %d: %d/%d", ms[i].kind, kindName(ms[i].kind),
+                              ms[i].number, ms[i].done, runs);
                 cells[i] = buf;
                 if (ms[i].done < runs && ms[i].best >= 0) cells[i] += ", best " + std::to_string(ms[i].best);
             }
             std::printf("| %d | %d | %d | %d/%d%s | %.2f | %s | %s |\n", m, l, rounds, passed, runs,
-                        capped ? (" +" + std::to_string(capped) + " capped").c_str() : "", runs ? ratio / runs : 0.0,
-                        cells[0].c_str(), cells[1].c_str());
+                        capped ? (" +" + std::to_string(capped) + " capped").c_str() : "",
+                        runs ? ratio / runs : 0.0, cells[0].c_str(), cells[1].c_str());
         }
     if (campaign) {
-        std::printf("\nCampaigns: the furthest level passed, the gold left and the skills (Y R B G W) then.\n\n");
-        std::printf("| campaign | levels played | passed | furthest passed | gold | skills |\n|---|---|---|---|---|---|\n");
+        std::printf(
+            "\nCampaigns: the furthest level passed, the gold left and the skills (Y R B G W) then.\n\n");
+        std::printf(
+            "| campaign | levels played | passed | furthest passed | gold | skills "
+            "|\n|---|---|---|---|---|---|\n");
         std::map<int, std::vector<const Row*>> bySeed;
         for (const Row& r : rows)
             if (r.ok) bySeed[r.seed].push_back(&r);
@@ -263,12 +290,14 @@ void report(const std::vector<Row>& rows, int map0, int map1, int level0, int le
             for (const Row* r : list)
                 if (r->passed) {
                     ++passed;
-                    if (!furthest || std::tie(r->map, r->level) > std::tie(furthest->map, furthest->level)) furthest = r;
+                    if (!furthest || std::tie(r->map, r->level) > std::tie(furthest->map, furthest->level))
+                        furthest = r;
                 }
             const Row* last = list.back();
             std::printf("| %d | %zu | %d | %s | %d | %d %d %d %d %d |\n", seed, list.size(), passed,
-                        furthest ? (std::to_string(furthest->map) + ":" + std::to_string(furthest->level)).c_str()
-                                 : "-",
+                        furthest
+                            ? (std::to_string(furthest->map) + ":" + std::to_string(furthest->level)).c_str()
+                            : "-",
                         last->gold, last->skills[0], last->skills[1], last->skills[2], last->skills[3],
                         last->skills[4]);
         }
@@ -282,6 +311,7 @@ int main(int argc, char** argv) {
     bool campaign = false;
     double cap = 2400;
     solver::SearchOptions search;
+    std::string rowsFile, fromRows;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
@@ -298,6 +328,10 @@ int main(int argc, char** argv) {
             campaign = true;
         else if (a == "--jobs")
             ok = (jobs = std::atoi(v)) >= 1 && jobs <= 64, ++i;
+        else if (a == "--rows")
+            ok = *v, rowsFile = v, ++i;
+        else if (a == "--from-rows")
+            ok = *v, fromRows = v, ++i;
         else if (a == "--cap")
             ok = (cap = std::atof(v)) > 0, ++i;
         else if (a == "--search")
@@ -327,6 +361,17 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<Row> rows;
+    if (!fromRows.empty()) {
+        FILE* in = std::fopen(fromRows.c_str(), "r");
+        if (!in) {
+            std::fprintf(stderr, "lakeshine_balance: cannot read %s\n", fromRows.c_str());
+            return 2;
+        }
+        for (Row r; readRow(in, r); r = Row{}) rows.push_back(r);
+        std::fclose(in);
+        tasks.clear();
+    }
+    FILE* rowsOut = rowsFile.empty() ? nullptr : std::fopen(rowsFile.c_str(), "w");
     std::vector<std::pair<pid_t, FILE*>> workers;
     jobs = std::min<int>(jobs, int(tasks.size()));
     for (int k = 0; k < jobs; ++k) {
@@ -356,22 +401,29 @@ int main(int argc, char** argv) {
         FD_ZERO(&set);
         int top = -1;
         for (size_t w = 0; w < workers.size(); ++w)
-            if (open[w]) FD_SET(fileno(workers[w].second), &set), top = std::max(top, fileno(workers[w].second));
+            if (open[w])
+                FD_SET(fileno(workers[w].second), &set), top = std::max(top, fileno(workers[w].second));
         if (select(top + 1, &set, nullptr, nullptr, nullptr) < 0) break;
         for (size_t w = 0; w < workers.size(); ++w) {
             if (!open[w] || !FD_ISSET(fileno(workers[w].second), &set)) continue;
             Row r;
             if (readRow(workers[w].second, r)) {
                 rows.push_back(r);
-                const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                std::fprintf(stderr, "balance: %zu rows, %.0f s: map %d level %d seed %d %s\n", rows.size(), s, r.map,
-                             r.level, r.seed, !r.ok ? (r.capped ? "capped" : "not finished") : r.passed ? "passed" : "lost");
+                if (rowsOut) writeRow(rowsOut, r);
+                const double s =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                std::fprintf(stderr, "balance: %zu rows, %.0f s: map %d level %d seed %d %s\n", rows.size(),
+                             s, r.map, r.level, r.seed,
+                             !r.ok      ? (r.capped ? "capped" : "not finished")
+                             : r.passed ? "passed"
+                                        : "lost");
             } else {
                 open[w] = false;
                 --left;
             }
         }
     }
+    if (rowsOut) std::fclose(rowsOut);
     for (auto& [pid, in] : workers) {
         std::fclose(in);
         int status = 0;
@@ -382,13 +434,15 @@ int main(int argc, char** argv) {
     });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (campaign)
-        std::printf("Campaigns from a new store, %d seeds, search %dx%ld, at most %.0f simulated s a level; %.0f s "
-                    "of wall time on %d workers.\n\n",
-                    seeds, search.width, search.nodeLimit, cap, wall, jobs);
+        std::printf(
+            "Campaigns from a new store, %d seeds, search %dx%ld, at most %.0f simulated s a level; %.0f s "
+            "of wall time on %d workers.\n\n",
+            seeds, search.width, search.nodeLimit, cap, wall, jobs);
     else
-        std::printf("Every level on its own with all skills at %d, %d seeds, search %dx%ld, at most %.0f simulated "
-                    "s a level; %.0f s of wall time on %d workers.\n\n",
-                    skills, seeds, search.width, search.nodeLimit, cap, wall, jobs);
+        std::printf(
+            "Every level on its own with all skills at %d, %d seeds, search %dx%ld, at most %.0f simulated "
+            "s a level; %.0f s of wall time on %d workers.\n\n",
+            skills, seeds, search.width, search.nodeLimit, cap, wall, jobs);
     report(rows, map0, map1, level0, level1, campaign);
     int failed = 0;
     for (const Row& r : rows) failed += !r.ok && !r.capped;
