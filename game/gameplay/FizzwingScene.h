@@ -15,6 +15,7 @@
 #include "engine/input/touch.h"
 #include "engine/resources/particle_system.h"
 #include "board/BoardHost.h"
+#include "board/BoardWorld.h"
 #include "gameplay/RoundState.h"
 #include "gameplay/ScoringRules.h"
 #include "ui/Numerals.h"
@@ -51,6 +52,10 @@ public:
     void destroyAllBodies();
     /// The level is over: effects stopped, board freed, all children removed, engine update off.
     void tearDownForSummary();
+    /// A new world and world builder for the round (world and worldElement point at them).
+    void makeWorld();
+    /// Frees the world and the world builder; the bodies must be gone first (destroyAllBodies).
+    void freeWorld();
 
     // ---- touches, selection and popping (FizzwingGrid.cpp) ----
     bool onTouchBegan(engine::Touch* touch, engine::TouchEvent* event);
@@ -235,9 +240,9 @@ public:
     static float restartTimer;
 
     // Board.
-    b2World* world = nullptr;                         // owned; gravity (0, 0)
-    std::unique_ptr<b2ContactFilter> contactFilter;   // ducks never collide with each other
-    WorldElement* worldElement = nullptr;             // owned; one per round
+    BoardWorld worldOwner;                            // owns the round's world and world builder
+    b2World* world = nullptr;                         // worldOwner's; gravity (0, 0)
+    WorldElement* worldElement = nullptr;             // worldOwner's; one per round
     engine::Ptr<engine::TouchListener> touchListener;
     engine::Sprite* topBar = nullptr;
     std::vector<engine::ParticleSystem*> effects;     // pop effects; stopped and removed at teardown
