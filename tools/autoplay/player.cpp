@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "app/HelloWorld.h"
+#include "board/BoardRules.h"
 #include "engine/director/render_view.h"
 #include "engine/director/scene_manager.h"
 #include "engine/input/menu.h"
@@ -59,7 +60,8 @@ engine::Vec2 levelButton(int n) {
 engine::Vec2 cellCentre(int row, int column) {
     const GameConfig* cfg = GameConfig::getSingletonPtr();
     const float offset = cfg ? cfg->boardOffsetY : 0.f;
-    return {2.f * (32.f * column + 16.f), 2.f * ((row + 0.5f) * 32.f + 55.f - offset)};
+    const auto [x, y] = board::cellOnScreen(row, column, offset);
+    return {x, y};
 }
 
 // Every shown, enabled button below node, as its box in design points.
