@@ -533,11 +533,14 @@ void Session::background() {
         engine::SceneManager::instance().touchCancelled(0, {});
     }
     app_->didEnterBackground();
+    // As a phone silences an app that is not in front; the game's own music state stays as it is.
+    if (audio_) audio_->pauseOutput();
 }
 
 void Session::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
+    if (audio_) audio_->resumeOutput();
     app_->willEnterForeground();
 }
 

@@ -116,6 +116,11 @@ TEST(ScriptedSession, InTheBackgroundNothingMovesAndForegroundResumesWithoutAJum
     EXPECT_EQ(d[2]["frame"], 6);
     EXPECT_NEAR(d[2]["time"].get<double>(), 6.0 / 60.0, 1e-6) << "one normal frame, no catch-up";
     EXPECT_EQ(d[2]["audio"]["music"], "sounds/bg.mp3") << "music is left alone";
+    // The host holds the sound output while in the background, apart from the game's music state.
+    EXPECT_EQ(d[0]["audio"]["paused"], false);
+    EXPECT_EQ(d[1]["audio"]["paused"], true);
+    EXPECT_EQ(d[1]["audio"]["music"], "sounds/bg.mp3");
+    EXPECT_EQ(d[2]["audio"]["paused"], false);
 }
 
 TEST(ScriptedSession, KeyHShowsTheSolversNextPopInTheDumpForTwoSeconds) {
