@@ -1,7 +1,10 @@
 #include "script.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -16,14 +19,21 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-bool toFloat(const std::string& s, float& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+// strtod rather than from_chars: the web build's C++ library has no floating-point from_chars. It
+// also takes a sign, hexadecimal and white space, which from_chars refuses; so does this.
+bool toDouble(const std::string& s, double& v) {
+    if (s.empty() || s[0] == '+' || s.find_first_of("xX \t") != std::string::npos) return false;
+    char* end = nullptr;
+    errno = 0;
+    v = std::strtod(s.c_str(), &end);
+    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(v);
 }
 
-bool toDouble(const std::string& s, double& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+bool toFloat(const std::string& s, float& v) {
+    double d = 0;
+    if (!toDouble(s, d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    v = float(d);
+    return true;
 }
 
 bool toCount(const std::string& s, long& v) {

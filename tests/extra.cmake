@@ -16,3 +16,9 @@ set_tests_properties(long.autoplay_soak PROPERTIES LABELS long TIMEOUT 3600)
 # The installed tree runs on its own.
 add_test(NAME install.installed_run COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_run.sh ${PROJECT_BINARY_DIR})
 set_tests_properties(install.installed_run PROPERTIES LABELS install TIMEOUT 300)
+
+# The browser build in Debian's headless Chromium (label web); its first run sets up and builds the
+# browser libraries and the web build (scripts/web-build).
+add_test(NAME web.browser COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/run $<TARGET_FILE:lakeshine>
+  ${PROJECT_BINARY_DIR}/assets)
+set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 3600)

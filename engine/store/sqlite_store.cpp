@@ -158,12 +158,16 @@ SqliteStore::SqliteStore(const std::string& dataDir)
         loadReadOnly();
         report("settings: progress cannot be saved in " + dir_ + " (" + why + ")");
     }
+#ifndef __EMSCRIPTEN__
     if (db_) {
         checkpointer_ = std::make_unique<Checkpointer>(path_);
         // Without the thread the main connection keeps SQLite's own automatic checkpoints.
         if (checkpointer_->running())
             sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
     }
+#else
+    // A browser page has no threads: the main connection keeps SQLite's own automatic checkpoints.
+#endif
 }
 
 SqliteStore::~SqliteStore() {
@@ -186,6 +190,11 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why) {
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 200);
+#ifdef __EMSCRIPTEN__
+    // A browser page has one connection and no shared memory: under an exclusive lock, set before
+    // the first read, the log's index lives in the heap instead of a mapped file.
+    query(db_, "PRAGMA locking_mode=EXCLUSIVE", [](sqlite3_stmt*) {});
+#endif
 
     // Reading the header and every page's structure: a file of garbage or a torn page shows here.
     std::string check;

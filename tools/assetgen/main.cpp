@@ -4,6 +4,7 @@
 //   assetgen --out DIR [--jobs N]   generate
 //   assetgen --list                 print "path x y w h" for every cell of every picture
 //   assetgen --files                print every file the generator writes
+//   assetgen --web-icons DIR        write the web page's home-screen icons
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -25,6 +26,7 @@
 #include "painters.h"
 #include "particles.h"
 #include "sound.h"
+#include "web_icons.h"
 
 // libjpeg's header needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -202,7 +204,7 @@ bool writeContactSheet(const std::vector<Image>& images, const std::vector<Outco
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR [--jobs N] | --list | --files\n");
+    std::fprintf(stderr, "usage: assetgen --out DIR [--jobs N] | --list | --files | --web-icons DIR\n");
     return 2;
 }
 
@@ -225,6 +227,11 @@ int main(int argc, char** argv) {
             for (const auto& s : assetinv::sounds()) std::printf("%s\n", s.path.c_str());
             std::printf("contact-sheet.png\n");
             return 0;
+        }
+        if (a == "--web-icons" && i + 1 < argc) {
+            std::string error = art::writeWebIcons(argv[i + 1]);
+            if (!error.empty()) std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return error.empty() ? 0 : 1;
         }
         if (a == "--out" && i + 1 < argc) {
             outDir = argv[++i];
