@@ -96,13 +96,16 @@ int main(int argc, char** argv) {
     std::nth_element(l.begin(), l.begin() + long(l.size() / 2), l.end());
     std::nth_element(d.begin(), d.begin() + long(d.size() / 2), d.end());
     std::printf("round end, %zu frames measured\n", frames.size());
+    // The targets are for the slowest frame: that is the one a player would feel as a hitch.
+    auto verdict = [](double ms, double target) { return ms <= target ? "within target" : "OVER TARGET"; };
     std::printf(
-        "logic on the null renderer: slowest frame %.3f ms (%llu quads), median %.3f ms (target <= 0.5 ms)\n",
-        logic->logicMs, logic->quads, l[l.size() / 2]);
+        "logic on the null renderer: slowest frame %.3f ms (%llu quads), median %.3f ms (target <= 0.5 ms: "
+        "%s)\n",
+        logic->logicMs, logic->quads, l[l.size() / 2], verdict(logic->logicMs, 0.5));
     std::printf(
         "SDL software renderer, 640x1136 offscreen: slowest frame %.3f ms (%llu quads, %llu draw calls), "
-        "median %.3f ms (target <= 8 ms)\n",
-        drawn->drawMs, drawn->quads, drawn->batches, d[d.size() / 2]);
+        "median %.3f ms (target <= 8 ms: %s)\n",
+        drawn->drawMs, drawn->quads, drawn->batches, d[d.size() / 2], verdict(drawn->drawMs, 8.0));
     std::printf(
         "busiest frame: %llu quads, %llu texture switches, %llu draw calls; logic %.3f ms, drawn %.3f ms\n",
         busiest->quads, busiest->switches, busiest->batches, busiest->logicMs, busiest->drawMs);

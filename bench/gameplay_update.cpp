@@ -176,7 +176,7 @@ void PopOf110DuckGroup(benchmark::State& state) {
             d->moveBodyTo(float(d->targetX), float(d->targetY));
             scene->grid[d->row][d->column] = d;
         }
-        scene->popPending = scene->settlePending = false;
+        scene->phase = BoardPhase::Idle;
         scene->ClearAllSelection();
         engine::Touch t = touchOn(tapped);
         engine::TouchEvent e;

@@ -48,7 +48,7 @@ void addAutoplayOptions(CLI::App& app, Options& o) {
         ->type_name("MAP:LEVEL-MAP:LEVEL");
     app.add_option("--runs", o.autoplayRuns, "With --autoplay: play the range N times (default 1)")
         ->type_name("N")
-        ->check(CLI::Range(1, 1000000));
+        ->check(CLI::Range(1, 1000000).description(""));
     app.add_option(
            "--search", searchShape,
            "With --autoplay: pops looked ahead and groups tried at each (default 3x8; smaller is faster)")

@@ -71,6 +71,9 @@ nlohmann::json dumpState(DumpSources& src, bool withSprites) {
     services["banner"] = banner.empty() ? json(nullptr) : json(banner);
     out["services"] = services;
 
+    out["stats"] = inspect::stats();
+    if (json d = inspect::daily(); !d.is_null()) out["daily"] = d;
+
     json board = inspect::board();
     if (!board.is_null()) out["board"] = board;
 

@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <vector>
+
+#include "more/DailyRules.h"
 
 #ifndef LAKESHINE_VERSION
 #define LAKESHINE_VERSION "unknown"
@@ -48,6 +51,54 @@ bool isDir(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
+// --help as a person would write it: each option with its value's name only (no "Excludes:", "x 2"
+// or the checks' own wording, which the descriptions already say in words), descriptions wrapped
+// beside the names, and a synopsis of the three ways to run the program.
+class HelpFormatter : public CLI::Formatter {
+  public:
+    HelpFormatter() { column_width(kNameColumn); }
+
+    std::string make_usage(const CLI::App*, std::string) const override {
+        return "\nUsage: lakeshine [--data-dir DIR] [--assets DIR] [--frame WxH] [--seed N] [--ads "
+               "local|none]\n"
+               "                 [--headless | --window] [--script FILE|-] [--start-level MAP LEVEL]\n"
+               "       lakeshine --autoplay [--levels MAP:LEVEL-MAP:LEVEL] [--runs N] [--search "
+               "DEPTHxWIDTH]\n"
+               "                 [--rss] [--window] [--data-dir DIR] [--seed N]\n"
+               "       lakeshine --tour DIR|- [--data-dir DIR] [--seed N]\n"
+               "       lakeshine --help | --version\n";
+    }
+
+    std::string make_option_opts(const CLI::Option* opt) const override {
+        if (opt->get_type_size() == 0) return "";  // a flag
+        return " " + opt->get_type_name();
+    }
+
+    std::string make_option_desc(const CLI::Option* opt) const override {
+        return wrap(opt->get_description(), kLineWidth - kNameColumn);
+    }
+
+  private:
+    static constexpr std::size_t kNameColumn = 30, kLineWidth = 100;
+
+    static std::string wrap(const std::string& text, std::size_t width) {
+        std::string out, line;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find(' ', at);
+            if (end == std::string::npos) end = text.size();
+            std::string word = text.substr(at, end - at);
+            if (!line.empty() && line.size() + 1 + word.size() > width) {
+                out += line + "\n";
+                line.clear();
+            }
+            line += (line.empty() ? "" : " ") + word;
+            at = end + 1;
+        }
+        return out + line;
+    }
+};
+
 }  // namespace
 
 void complain(const std::string& message) {
@@ -61,21 +112,25 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         "Runs in a window, or headless from a script of commands (one a line, '#' starts a comment):\n"
         "  tap X Y          touch began at design point (X, Y), one frame, touch ended, one frame\n"
         "  press X Y        touch began, one frame          release X Y   touch ended, one frame\n"
-        "  wait SECONDS     simulated time at exactly 1/60 s a frame\n"
-        "  frames N         run N frames\n"
+        "  wait SECONDS     simulated time at exactly 1/60 s a frame (at most 3600)\n"
+        "  frames N         run N frames (at most an hour of game time)\n"
         "  dump             one JSON line: frame, time, scene, stack, transition, config, store,\n"
-        "                   audio, services (and board while a level is played)\n"
+        "                   audio, services, stats (and board while a level is played, daily\n"
+        "                   while the daily lake is)\n"
         "  dump sprites     the same plus every sprite drawn in the last frame\n"
-        "  screenshot FILE  draw the running scene once and save it as a PNG\n"
+        "  screenshot FILE  draw the running scene once and save it as a PNG (a symbolic link or\n"
+        "                   a file that is not a PNG at FILE is left alone and the script stops)\n"
         "  background       the application goes to the background (foreground: back again)\n"
         "  quit             flush the store and exit 0 (so does the end of the script)\n"
-        "Design points: 640 x 1136, origin bottom-left, y up.",
+        "Lines are at most 8192 bytes. Design points: 640 x 1136, origin bottom-left, y up.\n"
+        "One instance at a time per data folder: a second start on it exits with status 2.",
         "lakeshine"};
+    app.formatter(std::make_shared<HelpFormatter>());
     std::string frame, ads = "local";
     std::vector<int> start;
     app.add_option("--data-dir", o.dataDir,
-                   "Folder of the saved progress (default $XDG_DATA_HOME/lakeshine, "
-                   "else ~/.local/share/lakeshine)")
+                   "Folder of the saved progress (default $XDG_DATA_HOME/lakeshine when that is an "
+                   "absolute path, else ~/.local/share/lakeshine); one instance at a time")
         ->type_name("DIR");
     app.add_option("--assets", o.assets,
                    "Folder of the game's pictures and sounds (default: the assets beside "
@@ -98,10 +153,16 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     headless->excludes(window);
     app.add_option("--ads", ads, "Ads: local placeholders, or none (nothing available, nothing drawn)")
         ->type_name("local|none")
-        ->check(CLI::IsMember({"local", "none"}));
+        ->check(CLI::IsMember({"local", "none"}).description(""));
     app.add_option("--start-level", start, "Open level LEVEL (1-20) of map MAP (1-5) right after start-up")
         ->type_name("MAP LEVEL")
         ->expected(2);
+    app.add_option("--date", o.date, "The daily lake's day instead of today's (UTC), for tests and scripts")
+        ->type_name("YYYY-MM-DD");
+    app.add_option("--verify-daily", o.verifyDaily,
+                   "Replay a daily lake record ('-': standard input) and print whether it reproduces its "
+                   "score; exits 0 verified, 1 refused, 2 unreadable")
+        ->type_name("FILE");
     addAutoplayOptions(app, o);
     app.set_version_flag("--version", "lakeshine " LAKESHINE_VERSION);
 
@@ -123,6 +184,10 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         }
         o.frameGiven = true;
     }
+    if (!o.date.empty() && !daily::parseDay(o.date)) {
+        complain("--date: expected a day YYYY-MM-DD (2000 or later), got '" + o.date + "'");
+        return 2;
+    }
     o.adsEnabled = ads == "local";
     if (seed->count() > 0) o.seed = seedValue;
     if (start.size() == 2) {
@@ -137,7 +202,9 @@ std::optional<int> resolveOptions(Options& o) {
     if (o.dataDir.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        if (xdg && *xdg)
+        // A relative XDG_DATA_HOME is invalid and must be ignored: it would put saves under whatever
+        // folder the game happens to be started from.
+        if (xdg && *xdg == '/')
             o.dataDir = (fs::path(xdg) / "lakeshine").string();
         else if (home && *home)
             o.dataDir = (fs::path(home) / ".local/share/lakeshine").string();

@@ -26,6 +26,8 @@ struct Options {
     bool autoplay = false;
     std::string autoplayLevels = "1:1-1:3";
     int autoplayRuns = 1;
+    std::string date;         // --date YYYY-MM-DD: the daily lake's day instead of today (UTC)
+    std::string verifyDaily;  // --verify-daily FILE|-: replay a daily record and stop
 
     bool runsHeadless() const { return headless || ((!script.empty() || autoplay) && !window); }
 };

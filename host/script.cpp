@@ -41,8 +41,16 @@ bool toCount(const std::string& s, long& v) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && v >= 0;
 }
 
-// About 115 days of simulated time: a typo such as "wait 1e12" is refused instead of running forever.
-constexpr long kMaxFrames = 600'000'000;
+// The longest stretch one command may run: an hour of game time. A typo such as "frames 599999999"
+// is refused instead of running for half an hour of machine time.
+constexpr double kMaxCommandSeconds = 3600;
+
+// At most a short prefix of what the script said, so that a huge bad line gives a short message.
+std::string quoted(const std::string& s) {
+    constexpr size_t kShown = 40;
+    if (s.size() <= kShown) return "'" + s + "'";
+    return "'" + s.substr(0, kShown) + "...' (" + std::to_string(s.size()) + " characters)";
+}
 
 }  // namespace
 
@@ -52,6 +60,7 @@ bool parseCommand(const std::string& line, double frameSeconds, Command& out, st
     std::vector<std::string> w = words(text);
     if (w.empty()) return true;
     const std::string& name = w[0];
+    const long maxFrames = long(std::ceil(kMaxCommandSeconds / frameSeconds - 1e-6));
     auto arity = [&](size_t n, const char* usage) {
         if (w.size() == n + 1) return true;
         error = std::string("expected '") + usage + "'";
@@ -61,7 +70,7 @@ bool parseCommand(const std::string& line, double frameSeconds, Command& out, st
         std::string usage = name + " X Y";
         if (!arity(2, usage.c_str())) return false;
         if (!toFloat(w[1], out.x) || !toFloat(w[2], out.y)) {
-            error = "'" + name + "' needs two numbers (design points), got '" + w[1] + " " + w[2] + "'";
+            error = "'" + name + "' needs two numbers (design points), got " + quoted(w[1] + " " + w[2]);
             return false;
         }
         out.kind = name == "tap" ? Command::Tap : name == "press" ? Command::Press : Command::Release;
@@ -71,13 +80,13 @@ bool parseCommand(const std::string& line, double frameSeconds, Command& out, st
         double seconds = 0;
         if (!arity(1, "wait SECONDS")) return false;
         if (!toDouble(w[1], seconds) || seconds < 0) {
-            error = "'wait' needs a number of seconds >= 0, got '" + w[1] + "'";
+            error = "'wait' needs a number of seconds >= 0, got " + quoted(w[1]);
             return false;
         }
         // Whole frames, at least the time asked for; the margin absorbs decimal input such as 0.1.
         double frames = std::ceil(seconds / frameSeconds - 1e-6);
-        if (frames > double(kMaxFrames)) {
-            error = "'wait " + w[1] + "' is too long";
+        if (frames > double(maxFrames)) {
+            error = "'wait' runs at most 3600 seconds (an hour of game time), got " + quoted(w[1]);
             return false;
         }
         out.kind = Command::Wait;
@@ -86,8 +95,13 @@ bool parseCommand(const std::string& line, double frameSeconds, Command& out, st
     }
     if (name == "frames") {
         if (!arity(1, "frames N")) return false;
-        if (!toCount(w[1], out.frames) || out.frames > kMaxFrames) {
-            error = "'frames' needs a whole number >= 0, got '" + w[1] + "'";
+        if (!toCount(w[1], out.frames)) {
+            error = "'frames' needs a whole number >= 0, got " + quoted(w[1]);
+            return false;
+        }
+        if (out.frames > maxFrames) {
+            error = "'frames' runs at most " + std::to_string(maxFrames) +
+                    " frames (an hour of game time), got " + quoted(w[1]);
             return false;
         }
         out.kind = Command::Frames;
@@ -122,7 +136,7 @@ bool parseCommand(const std::string& line, double frameSeconds, Command& out, st
         out.kind = b.kind;
         return true;
     }
-    error = "unknown command '" + name + "'";
+    error = "unknown command " + quoted(name);
     return false;
 }
 

@@ -1,15 +1,21 @@
 #include "session.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/DevHooks.h"
 #include "engine/core/random.h"
@@ -40,42 +46,108 @@ void installSignalHandlers() {
     signal(SIGPIPE, SIG_IGN);
 }
 
-// Lines of standard input as they arrive, without blocking the frame loop of a window.
-class StdinLines {
+// SOURCE_DATE_EPOCH, the usual variable for reproducible output: scores are dated by it instead of the
+// clock (scripts/screenshots sets it so the leaderboard picture does not change with the day).
+std::optional<std::int64_t> sourceDateEpoch() {
+    const char* text = std::getenv("SOURCE_DATE_EPOCH");
+    if (!text || !*text) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < 0) {
+        std::cerr << "lakeshine: SOURCE_DATE_EPOCH '" << text
+                  << "' is not a count of seconds; scores are dated by the clock\n";
+        return std::nullopt;
+    }
+    return std::int64_t(v);
+}
+
+// The sound device. While it opens, ALSA's library prints its own lines for every card it looks for
+// and misses (eight on a machine without one); standard error points at a scratch file for that
+// moment only, and afterwards every held line that is not ALSA's search is shown after all. Without
+// a device the game says so once and plays silently.
+std::unique_ptr<engine::SdlAudio> openSoundDevice() {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    std::FILE* held = saved >= 0 ? std::tmpfile() : nullptr;
+    if (held) dup2(fileno(held), STDERR_FILENO);
+    auto audio = std::make_unique<engine::SdlAudio>();
+    const std::string reason = audio->open() ? "" : SDL_GetError();
+    if (held) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        std::rewind(held);
+        char line[1024];
+        while (std::fgets(line, sizeof line, held))
+            if (std::strncmp(line, "ALSA lib ", 9) != 0) std::fputs(line, stderr);
+        std::fclose(held);
+    }
+    if (saved >= 0) close(saved);
+    if (!audio->open())
+        complain("no sound device: playing silently" + (reason.empty() ? "" : " (" + reason + ")"));
+    return audio;
+}
+
+// Lines of a script as they arrive, from a file or from standard input, without blocking the frame
+// loop of a window. Linear in the input: each byte is scanned once, and consumed lines are dropped
+// from the front of the buffer in bulk. A line longer than kMaxLine is refused as soon as it is
+// known to be, without reading the rest of it.
+class ScriptLines {
   public:
-    enum Result { Line, End, Nothing };
+    static constexpr size_t kMaxLine = 8192;  // bytes, without the line end
+    enum Result { Line, End, Nothing, TooLong, Failed };
+
+    explicit ScriptLines(int fd) : fd_(fd) {}
     /// Waits up to timeoutMs (-1: until a line, the end or a signal).
     Result next(std::string& line, int timeoutMs) {
         for (;;) {
-            if (auto nl = buffer_.find('\n'); nl != std::string::npos) {
-                line = buffer_.substr(0, nl);
-                buffer_.erase(0, nl + 1);
+            if (auto nl = buffer_.find('\n', scanned_); nl != std::string::npos) {
+                if (nl - start_ > kMaxLine) return TooLong;
+                line.assign(buffer_, start_, nl - start_);
+                start_ = scanned_ = nl + 1;
+                compact();
                 return Line;
             }
+            scanned_ = buffer_.size();
+            if (scanned_ - start_ > kMaxLine) return TooLong;
             if (eof_) {
-                if (buffer_.empty()) return End;
-                line.swap(buffer_);
-                buffer_.clear();
+                if (start_ == buffer_.size()) return End;
+                line.assign(buffer_, start_, std::string::npos);
+                start_ = scanned_ = buffer_.size();
                 return Line;
             }
-            pollfd p{STDIN_FILENO, POLLIN, 0};
+            pollfd p{fd_, POLLIN, 0};
             int r = poll(&p, 1, timeoutMs);
             if (r < 0 && errno == EINTR) return Nothing;
             if (r == 0) return Nothing;
-            char chunk[4096];
-            ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+            char chunk[65536];
+            ssize_t n = read(fd_, chunk, sizeof chunk);
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) return Nothing;
-            if (n <= 0) {
+            if (n < 0) {
+                error_ = std::strerror(errno);
+                return Failed;
+            }
+            if (n == 0) {
                 eof_ = true;
                 continue;
             }
             buffer_.append(chunk, size_t(n));
         }
     }
+    const std::string& error() const { return error_; }
 
   private:
+    void compact() {
+        if (start_ < 65536 || start_ * 2 < buffer_.size()) return;
+        buffer_.erase(0, start_);
+        scanned_ -= start_;
+        start_ = 0;
+    }
+    int fd_;
     std::string buffer_;
+    size_t start_ = 0, scanned_ = 0;
     bool eof_ = false;
+    std::string error_;
 };
 
 double seconds() {
@@ -90,6 +162,38 @@ Session::Session(Options options) : o_(std::move(options)), headless_(o_.runsHea
 
 Session::~Session() {
     shutDown();
+    if (lockFd_ >= 0) close(lockFd_);  // the system releases the lock with the descriptor
+}
+
+// One instance per data folder: each would keep the values it loaded and overwrite the other's. The
+// lock is an flock() on a file of its own, so the system drops it when the process ends however it
+// ends, and a killed game never blocks the next start. A folder where the file can be neither
+// created nor opened is one where nothing is saved either: the game runs without the lock.
+std::optional<int> Session::lockDataFolder() {
+    const std::string path = (std::filesystem::path(o_.dataDir) / "lakeshine.lock").string();
+    // O_NONBLOCK: a FIFO put in its place must not stall the start; O_NOFOLLOW: nor a link lead elsewhere.
+    const int flags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | flags, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = open(path.c_str(), O_RDONLY | flags);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        complain(path + " is not a regular file; remove it to start the game");
+        return 2;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        close(fd);
+        if (err == EWOULDBLOCK) {
+            complain("another instance of the game is using the data folder " + o_.dataDir);
+            return 2;
+        }
+        return std::nullopt;  // a file system without locks: run as before
+    }
+    lockFd_ = fd;
+    return std::nullopt;
 }
 
 bool Session::stopping() const {
@@ -106,6 +210,7 @@ int Session::run() {
 }
 
 int Session::setUp() {
+    if (auto status = lockDataFolder()) return *status;
     installSignalHandlers();
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (headless_) {
@@ -134,18 +239,20 @@ int Session::setUp() {
     sdlInitialised_ = true;
 
     engine::Assets::setRoot(o_.assets);
-    // Headless frames go to the null renderer, which never samples a picture; a screenshot decodes
-    // what it draws again. This keeps a headless run's memory to the pictures' sizes.
-    engine::TextureCache::instance().setRetainPixels(!headless_);
+    // Textures start as their file's size alone. Headless frames go to the null renderer, which never
+    // samples a picture, so nothing is decoded there; a window's renderer (and a screenshot) decodes a
+    // picture when a frame first draws it and drops the pixels once uploaded.
+    engine::TextureCache::instance().setRetainPixels(false);
     if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
 
     store_ = std::make_unique<engine::SqliteStore>(o_.dataDir);
     if (headless_)
         sdlAudio_ = std::make_unique<SilentAudio>();
     else
-        sdlAudio_ = std::make_unique<engine::SdlAudio>();
+        sdlAudio_ = openSoundDevice();
     audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
     services_ = std::make_unique<engine::LocalServices>(store_->connection());
+    if (auto fixed = sourceDateEpoch()) services_->setFixedTime(*fixed);
     ads_ = std::make_unique<engine::LocalAds>(o_.adsEnabled);
     loggedServices_ = std::make_unique<LoggedServices>(*services_, calls_);
     loggedAds_ = std::make_unique<LoggedAds>(*ads_, calls_);
@@ -191,6 +298,9 @@ int Session::setUp() {
     view->setSurfaceAttributes(app_->surfaceAttributes());
     sm.setView(view);
     if (sdlRenderer_) sdlRenderer_->setView(view);
+    if (!o_.date.empty()) daily::setToday(daily::parseDay(o_.date));
+    dailyRecords_ = std::make_unique<DailyRecords>(o_.dataDir, o_.assets, !headless_);
+    dailyRecords_->install();
     launched_ = true;
     if (!app_->didFinishLaunching()) {
         complain("the game did not start");
@@ -218,6 +328,8 @@ void Session::shutDown() {
         engine::AutoreleasePool::drain();
         launched_ = false;
     }
+    dailyRecords_.reset();
+    daily::resetProcessState();
     engine::install(engine::Platform{});
     app_.reset();
     loggedAds_.reset();
@@ -238,6 +350,7 @@ void Session::shutDown() {
 
 void Session::oneFrame() {
     engine::SceneManager::instance().runFrame(interval_);
+    if (dailyRecords_) dailyRecords_->poll();
 }
 
 bool Session::runFrames(long n) {
@@ -436,9 +549,8 @@ bool Session::screenshot(const std::string& path, std::string& why) {
     services_->drawOverlays(r);
     ads_->drawOverlays(r);
     r.endFrame();
-    bool ok = r.savePNG(path);
+    bool ok = r.savePNG(path, &why);
     if (window_) r.present();
-    if (!ok) why = SDL_GetError();
     return ok;
 }
 
@@ -501,29 +613,45 @@ int Session::execute(const Command& c, int lineNo) {
 }
 
 int Session::runScript() {
-    std::vector<std::string> lines;
     bool fromStdin = o_.script == "-";
+    int fd = STDIN_FILENO;
     if (!fromStdin) {
-        std::ifstream in(o_.script);
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        fd = open(o_.script.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            complain("cannot read script " + o_.script + ": " + std::strerror(errno));
+            return 2;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
-    StdinLines input;
+    struct CloseAtEnd {
+        int fd;
+        bool own;
+        ~CloseAtEnd() {
+            if (own) close(fd);
+        }
+    } closeAtEnd{fd, !fromStdin};
+    ScriptLines input(fd);
     int lineNo = 0;
-    size_t next = 0;
     while (!stopping()) {
         std::string line;
-        if (fromStdin) {
-            StdinLines::Result r = input.next(line, window_ ? 10 : -1);
-            if (r == StdinLines::End) break;
-            if (r == StdinLines::Nothing) {
-                if (window_ && !pumpEvents()) break;
-                continue;
-            }
-        } else {
-            if (next >= lines.size()) break;
-            line = lines[next++];
+        // Standard input may stay silent for long: the wait is bounded so that a signal arriving just
+        // before it starts is seen within a fifth of a second.
+        ScriptLines::Result r = input.next(line, !fromStdin ? -1 : window_ ? 10 : 200);
+        if (r == ScriptLines::End) break;
+        if (r == ScriptLines::Nothing) {
+            if (window_ && !pumpEvents()) break;
+            continue;
         }
         ++lineNo;
+        if (r == ScriptLines::TooLong) {
+            std::fprintf(stderr, "line %d: line too long (more than %zu bytes)\n", lineNo,
+                         ScriptLines::kMaxLine);
+            return 2;
+        }
+        if (r == ScriptLines::Failed) {
+            std::fprintf(stderr, "line %d: cannot read the script: %s\n", lineNo, input.error().c_str());
+            return 2;
+        }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         Command c;
         std::string error;

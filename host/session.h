@@ -3,10 +3,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "daily_mode.h"
 #include "dump.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/render/null_renderer.h"
@@ -34,6 +36,8 @@ class Session {
 
   private:
     int setUp();
+    /// Takes the data folder's lock file; a status to stop with when another instance holds it.
+    std::optional<int> lockDataFolder();
     void shutDown();
     int runScript();
     int runInteractive();
@@ -77,7 +81,9 @@ class Session {
     std::unique_ptr<engine::SdlRenderer> sdlRenderer_;  // the window's, or the offscreen one for screenshots
     ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
+    std::unique_ptr<DailyRecords> dailyRecords_;
     bool sdlInitialised_ = false;
+    int lockFd_ = -1;  // lakeshine.lock in the data folder, held until the process ends
     bool launched_ = false;
 };
 

@@ -17,6 +17,31 @@ set_tests_properties(long.autoplay_soak PROPERTIES LABELS long TIMEOUT 3600)
 add_test(NAME install.installed_run COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_run.sh ${PROJECT_BINARY_DIR})
 set_tests_properties(install.installed_run PROPERTIES LABELS install TIMEOUT 300)
 
+# Golden traces: seeded scripted sessions whose dumps must stay the same, line by line and field by
+# field (scripts/record-golden records them again).
+find_package(ZLIB REQUIRED)
+add_executable(golden_traces golden/golden_traces.cpp host/binary_runner.cpp)
+target_link_libraries(golden_traces PRIVATE lakeshine_engine_core nlohmann_json::nlohmann_json ZLIB::ZLIB)
+target_include_directories(golden_traces PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(golden_traces PRIVATE
+  LAKESHINE_ASSETS_DIR="${PROJECT_BINARY_DIR}/assets"
+  LAKESHINE_BINARY="$<TARGET_FILE_DIR:lakeshine>/lakeshine")
+add_dependencies(golden_traces lakeshine)
+foreach(session first_level skills6_map1_level5 skills6_map2_level3 item_and_home)
+  add_test(NAME golden.${session}
+    COMMAND golden_traces check --binary $<TARGET_FILE:lakeshine> --assets ${PROJECT_BINARY_DIR}/assets
+            --dir ${CMAKE_CURRENT_SOURCE_DIR}/golden ${session})
+  set_tests_properties(golden.${session} PROPERTIES LABELS golden TIMEOUT 300)
+endforeach()
+add_test(NAME golden.comparison COMMAND golden_traces selftest)
+set_tests_properties(golden.comparison PROPERTIES LABELS golden)
+
+# The layer check itself: a clean tree passes, each kind of crossing fails naming its file.
+add_test(NAME layers.check_fails_on_crossings
+  COMMAND ${CMAKE_COMMAND} -DCHECK=${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
+          -DWORK=${CMAKE_CURRENT_BINARY_DIR}/layers-check -P ${CMAKE_CURRENT_SOURCE_DIR}/layers/check_layers_test.cmake)
+set_tests_properties(layers.check_fails_on_crossings PROPERTIES LABELS layers)
+
 # The browser build in Debian's headless Chromium (label web); its first run sets up and builds the
 # browser libraries and the web build (scripts/web-build).
 add_test(NAME web.browser COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/run $<TARGET_FILE:lakeshine>

@@ -282,6 +282,7 @@ void SceneManager::dispatchInput() {
     for (const InputEvent& ev : events) {
         auto phase = EventDispatcher::Phase(ev.phase);
         bool last = phase == EventDispatcher::Phase::Ended || phase == EventDispatcher::Phase::Cancelled;
+        if (inputObserver_) inputObserver_(ev.phase, ev.id, ev.view);
         auto it =
             std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id_ == ev.id; });
         if (fading_) {
@@ -325,6 +326,7 @@ void SceneManager::removeOverlay(Overlay* overlay) {
 
 void SceneManager::reset() {
     EventDispatcher::instance().cancelAll();
+    inputObserver_ = nullptr;
     for (size_t i = stack_.size(); i-- > 0;) leaveScene(stack_[i].get());
     std::vector<Ptr<Scene>> stack;
     stack.swap(stack_);

@@ -91,6 +91,12 @@ class SceneManager {
     void touchMoved(int id, Vec2 viewPoint);
     void touchEnded(int id, Vec2 viewPoint);
     void touchCancelled(int id, Vec2 viewPoint);
+    /// Called for every queued touch as it is taken from the queue at the start of a frame (also
+    /// during a fade, when nothing takes it), with the phase as in Overlay::onTouch and the point in
+    /// window pixels. frameCount() is already that frame's. Empty function: none.
+    void setInputObserver(std::function<void(int phase, int id, Vec2 viewPoint)> observer) {
+        inputObserver_ = std::move(observer);
+    }
 
     /// Queues a task for the start of the next frame; safe to call from any thread.
     void runOnMainThread(std::function<void()> task);
@@ -127,6 +133,7 @@ class SceneManager {
     std::vector<Ptr<Scene>> stack_;
     std::vector<Change> pending_;
     std::vector<InputEvent> input_;
+    std::function<void(int, int, Vec2)> inputObserver_;
     std::vector<Touch> touches_;
     std::mutex tasksMutex_;
     std::vector<std::function<void()>> tasks_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/texture.h"
 #include "engine/director/render_view.h"
+#include "engine/render/sdl_png_file.h"
 #include "engine/resources/texture_cache.h"
 
 namespace engine {
@@ -179,10 +180,16 @@ SDL_Texture* SdlRenderer::textureFor(const Quad& q) {
     if (tex->width() <= 0 || tex->height() <= 0) return nullptr;
     // Its own pixels, or (dropped by another renderer's upload, or never kept) its file decoded again.
     std::optional<std::vector<uint8_t>> pixels = decodeTexturePixels(*tex);
-    if (!pixels) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       tex->width(), tex->height());
-    if (!t) return nullptr;
+    SDL_Texture* t = pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                tex->width(), tex->height())
+                            : nullptr;
+    if (!t) {
+        // Remembered as drawing nothing, so a damaged file is not decoded again every frame.
+        auto failed = std::make_unique<SdlTextureData>();
+        failed->life = life_;
+        tex->setBackendData(std::move(failed));
+        return nullptr;
+    }
     SDL_UpdateTexture(t, nullptr, pixels->data(), tex->width() * 4);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     auto data = std::make_unique<SdlTextureData>();
@@ -322,18 +329,24 @@ void SdlRenderer::present() {
     if (renderer_ && surface_) SDL_RenderFlush(renderer_);
 }
 
-bool SdlRenderer::savePNG(const std::string& path) {
-    if (!renderer_) return false;
-    Size out = outputSize();
+bool SdlRenderer::savePNG(const std::string& path, std::string* why) {
+    std::string reason;
+    bool ok = false;
+    Size out = renderer_ ? outputSize() : Size{};
     int w = int(out.width), h = int(out.height);
-    if (w <= 0 || h <= 0) return false;
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!shot) return false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    bool ok =
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) == 0 &&
-        IMG_SavePNG(shot, path.c_str()) == 0;
-    SDL_FreeSurface(shot);
+    SDL_Surface* shot =
+        w > 0 && h > 0 ? SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32) : nullptr;
+    if (!shot) {
+        reason = renderer_ ? SDL_GetError() : "no renderer";
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0)
+            reason = SDL_GetError();
+        else
+            ok = writePngFile(shot, path, reason);
+        SDL_FreeSurface(shot);
+    }
+    if (why) *why = reason;
     return ok;
 }
 

@@ -49,8 +49,9 @@ class SdlRenderer : public Renderer {
 
     /// Saves what has been drawn into the output so far as a PNG: call after endFrame and, for a
     /// window, before present (a presented back buffer is undefined). False when reading back or
-    /// writing fails.
-    bool savePNG(const std::string& path);
+    /// writing fails (see writePngFile: no partial file, no link followed, no other file replaced),
+    /// with the reason in why when given.
+    bool savePNG(const std::string& path, std::string* why = nullptr);
     /// Output size in pixels (the window's drawable, or the surface).
     Size outputSize() const;
     bool offscreen() const { return surface_ != nullptr; }

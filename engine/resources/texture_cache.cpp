@@ -4,6 +4,7 @@
 
 #include "engine/resources/assets.h"
 #include "engine/resources/image_decoder.h"
+#include "engine/resources/image_header.h"
 #include "engine/resources/particle_system.h"
 
 namespace engine {
@@ -19,21 +20,21 @@ Texture* TextureCache::addImage(const std::string& path) {
     if (failed_.count(path)) return nullptr;
 
     auto bytes = Assets::read(path);
-    std::optional<DecodedImage> image;
-    if (bytes) {
+    Texture* texture = nullptr;
+    if (bytes && !retainPixels_) {
+        // The size is all a texture needs until a backend draws it; the backend decodes it then.
+        ++headerReads_;
+        if (auto size = readImageSize(*bytes))
+            texture = Texture::createWithPixels(path, size->width, size->height, {});
+    } else if (bytes) {
         ++decodes_;
-        image = decodeImage(*bytes);
+        if (auto image = decodeImage(*bytes))
+            texture = Texture::createWithPixels(path, image->width, image->height, std::move(image->rgba));
     }
-    if (!image) {
-        failed_[path] = true;
-        return nullptr;
-    }
-    Texture* texture = Texture::createWithPixels(path, image->width, image->height, std::move(image->rgba));
     if (!texture) {
         failed_[path] = true;
         return nullptr;
     }
-    if (!retainPixels_) texture->dropPixels();
     textures_[path] = texture;
     return texture;
 }

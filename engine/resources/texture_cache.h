@@ -30,16 +30,20 @@ class TextureCache {
     size_t count() const { return textures_.size(); }
     /// Number of decodes performed since start (tests: a file is decoded once).
     uint64_t decodeCount() const { return decodes_; }
-    /// With false, new textures keep only their size, not their decoded pixels: for runs whose
-    /// renderer never samples them (headless on the null renderer). A backend that needs the pixels
-    /// later decodes the texture's file again (see decodeTexturePixels).
+    /// Number of textures made from a file's header alone (see setRetainPixels).
+    uint64_t headerReadCount() const { return headerReads_; }
+    /// With false, new textures are made from the file's header alone (its size; nothing is decoded):
+    /// for runs whose renderer never samples them (headless on the null renderer), and for renderers
+    /// that decode a texture when it is first drawn (see decodeTexturePixels), so a picture no frame
+    /// draws is never decoded. A file whose header reads but whose data is damaged then gives a
+    /// texture that draws nothing, instead of no texture.
     void setRetainPixels(bool retain) { retainPixels_ = retain; }
     bool retainsPixels() const { return retainPixels_; }
 
   private:
     std::map<std::string, Ptr<Texture>> textures_;
     std::map<std::string, bool> failed_;
-    uint64_t decodes_ = 0;
+    uint64_t decodes_ = 0, headerReads_ = 0;
     bool retainPixels_ = true;
 };
 

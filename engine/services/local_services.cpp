@@ -119,8 +119,8 @@ void drawCentred(Renderer& r, const std::string& text, float y, float pixel, Col
     drawPixelText(r, text, (kDesignW - pixelTextWidth(text, pixel)) / 2, y, pixel, color);
 }
 
-std::string utcNow() {
-    std::time_t now = std::time(nullptr);
+std::string utcTime(std::optional<std::int64_t> fixed) {
+    std::time_t now = fixed ? std::time_t(*fixed) : std::time(nullptr);
     std::tm tm{};
     gmtime_r(&now, &tm);
     char buf[32];
@@ -200,7 +200,7 @@ void LocalServices::signIn(bool interactive) {
 }
 
 void LocalServices::submitScore(const std::string& board, long score) {
-    ScoreEntry e{board, score, utcNow()};
+    ScoreEntry e{board, score, utcTime(fixedTime_)};
     bool stored = false;
     if (db_) {
         sqlite3_stmt* st = nullptr;

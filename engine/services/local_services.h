@@ -3,7 +3,9 @@
 // drawn as simple overlays over the scene.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -38,6 +40,9 @@ class LocalServices : public GameServices {
     void submitScore(const std::string& board, long score) override;
     /// Shows the best ten scores over the scene until the next tap.
     void showAllLeaderboards() override;
+    /// Dates scores with this fixed time (seconds since 1970, UTC) instead of the wall clock, so that a
+    /// rendered leaderboard is the same on every day.
+    void setFixedTime(std::int64_t secondsSinceEpoch) { fixedTime_ = secondsSinceEpoch; }
 
     /// Best scores over all boards, highest first (ties: earliest first).
     std::vector<ScoreEntry> bestScores(int count) const;
@@ -52,6 +57,7 @@ class LocalServices : public GameServices {
     GameServicesListener* listener_ = nullptr;
     bool signedIn_ = false;
     std::vector<ScoreEntry> memory_;  // used when there is no db
+    std::optional<std::int64_t> fixedTime_;
     std::unique_ptr<BoardOverlay> overlay_;
 };
 

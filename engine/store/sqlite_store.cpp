@@ -1,6 +1,9 @@
 #include "engine/store/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <climits>
@@ -68,14 +71,72 @@ std::string timeStamp() {
     return buf;
 }
 
+// "" for a missing path or a regular file (symbolic links followed), else what the path is. Only
+// stat(): opening a FIFO to look at it would block.
+std::string notARegularFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    if (S_ISREG(st.st_mode)) return "";
+    if (S_ISDIR(st.st_mode)) return "a folder";
+    if (S_ISFIFO(st.st_mode)) return "a FIFO";
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    return "not a regular file";
+}
+
 // True for a missing or empty file (a new store) and for one that starts like an SQLite database.
+// Opened without blocking, and read only when it is still a regular file once open: the path may
+// have been swapped for a FIFO since it was looked at.
 bool hasDatabaseHeader(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return true;  // missing, or unreadable: SQLite reports which
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return true;  // missing, or unreadable: SQLite reports which
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
     char head[16] = {};
-    size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return n == 0 || (n == sizeof head && std::memcmp(head, "SQLite format 3", 16) == 0);
+    ssize_t n = ::read(fd, head, sizeof head);
+    ::close(fd);
+    return n == 0 || (n == ssize_t(sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0);
+}
+
+// A file: URI for a path. SQLite decodes %HH in the path and ends it at '?' or '#', so those three
+// are escaped; an absolute path gets the empty authority so a leading "//" stays part of the path.
+std::string fileUri(const std::string& path) {
+    std::string out = path.rfind('/', 0) == 0 ? "file://" : "file:";
+    for (char c : path) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '?')
+            out += "%3f";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Runs only what this file asks for: no triggers or views stored in the file, no writes to the
+// schema through the back door, and functions in the schema treated as untrusted.
+void harden(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+}
+
+std::string columnBytes(sqlite3_stmt* st, int col) {
+    const void* t = sqlite3_column_blob(st, col);
+    int n = sqlite3_column_bytes(st, col);
+    return t && n > 0 ? std::string(static_cast<const char*>(t), size_t(n)) : std::string();
+}
+
+// Table names come only from isValidSideTable(), so quoting them is enough to keep them names.
+std::string sideTableName(const std::string& table) {
+    return "\"side_" + table + "\"";
 }
 
 }  // namespace
@@ -92,6 +153,7 @@ class SqliteStore::Checkpointer {
             db_ = nullptr;
             return;
         }
+        harden(db_);
         sqlite3_busy_timeout(db_, 100);
         thread_ = std::thread([this] { loop(); });
     }
@@ -127,14 +189,25 @@ class SqliteStore::Checkpointer {
     bool stop_ = false;
 };
 
+struct SqliteStore::SideStatements {
+    sqlite3_stmt* create = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* clear = nullptr;
+    ~SideStatements() {
+        for (sqlite3_stmt* st : {create, upsert, erase, clear}) sqlite3_finalize(st);
+    }
+};
+
 void SqliteStore::setReporter(void (*report)(const std::string& line)) {
     reporter = report ? report : reportToStderr;
 }
 
-SqliteStore::SqliteStore(const std::string& dataDir)
+SqliteStore::SqliteStore(const std::string& dataDir, int openWaitMs)
     : dir_(dataDir), path_((std::filesystem::path(dataDir) / kFileName).string()) {
     std::string why;
-    OpenResult r = open(why);
+    lastOpenAttempt_ = std::chrono::steady_clock::now();
+    OpenResult r = open(openWaitMs, why);
     if (r == OpenResult::NotAStore) {
         closeDb();
         std::string moveWhy;
@@ -142,44 +215,65 @@ SqliteStore::SqliteStore(const std::string& dataDir)
             std::string line = "settings: " + path_ + " is not a valid settings store (" + why +
                                "); moved it to " + movedAside_ + " and started a fresh one";
             values_.clear();
-            r = open(why);
+            sides_.clear();
+            r = open(openWaitMs, why);
             if (r != OpenResult::Ok) {
                 closeDb();
+                reopen_ = r == OpenResult::CannotWrite;
                 line += "; progress cannot be saved (" + why + ")";
             }
             report(line);
         } else {
             values_.clear();
+            sides_.clear();
             report("settings: " + path_ + " is not a valid settings store (" + why +
                    ") and cannot be moved aside (" + moveWhy + "); progress cannot be saved");
         }
+    } else if (r == OpenResult::NotAFile) {
+        closeDb();
+        report("settings: " + why + "; progress cannot be saved");
     } else if (r == OpenResult::CannotWrite) {
         closeDb();
         loadReadOnly();
+        reopen_ = true;
         report("settings: progress cannot be saved in " + dir_ + " (" + why + ")");
     }
-#ifndef __EMSCRIPTEN__
-    if (db_) {
-        checkpointer_ = std::make_unique<Checkpointer>(path_);
-        // Without the thread the main connection keeps SQLite's own automatic checkpoints.
-        if (checkpointer_->running())
-            sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
-    }
-#else
-    // A browser page has no threads: the main connection keeps SQLite's own automatic checkpoints.
-#endif
+    if (db_) startCheckpointer();
 }
 
 SqliteStore::~SqliteStore() {
-    flush();
+    commitWrites();  // a batch never outlives its store, so nothing is deferred here
     checkpointer_.reset();
     closeDb();  // the last connection to close copies the log into the file and removes it
 }
 
-SqliteStore::OpenResult SqliteStore::open(std::string& why) {
+void SqliteStore::startCheckpointer() {
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: the main connection keeps SQLite's own automatic checkpoints.
+    return;
+#else
+    checkpointer_ = std::make_unique<Checkpointer>(path_);
+    // Without the thread the main connection keeps SQLite's own automatic checkpoints.
+    if (checkpointer_->running()) sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+#endif
+}
+
+SqliteStore::OpenResult SqliteStore::open(int busyMs, std::string& why) {
+    // The store and its log must be plain files: SQLite would block reading a FIFO, for good.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string kind = notARegularFile(path_ + suffix);
+        if (!kind.empty()) {
+            why = path_ + suffix + " is " + kind + ", not a file";
+            return OpenResult::NotAFile;
+        }
+    }
     // Told apart before SQLite sees the file: closing a connection to a file it cannot read may
     // delete the log beside it, which belongs with the broken file.
     if (!hasDatabaseHeader(path_)) {
+        if (!notARegularFile(path_).empty()) {
+            why = path_ + " is " + notARegularFile(path_) + ", not a file";
+            return OpenResult::NotAFile;
+        }
         why = "not an SQLite file";
         return OpenResult::NotAStore;
     }
@@ -189,7 +283,9 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why) {
         return isNotADatabase(rc) ? OpenResult::NotAStore : OpenResult::CannotWrite;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 200);
+    harden(db_);
+    // Another program holding the file for a moment at start-up is waited for; a flush waits less.
+    sqlite3_busy_timeout(db_, busyMs);
 #ifdef __EMSCRIPTEN__
     // A browser page has one connection and no shared memory: under an exclusive lock, set before
     // the first read, the log's index lives in the heap instead of a mapped file.
@@ -210,25 +306,71 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why) {
         return OpenResult::NotAStore;
     }
 
+    // Our names must be tables: a view of that name is someone else's file.
+    bool haveSettings = false;
+    std::vector<std::string> sideTables;
+    std::string foreign;
+    rc = query(db_,
+               "SELECT type, name FROM sqlite_master WHERE type IN ('table', 'view') AND "
+               "(name = 'settings' OR name LIKE 'side\\_%' ESCAPE '\\')",
+               [&](sqlite3_stmt* st) {
+                   std::string type = columnText(st, 0), name = columnText(st, 1);
+                   bool ours = name == "settings" || isValidSideTable(name.substr(5));
+                   if (!ours) return;
+                   if (type != "table") {
+                       foreign = name;
+                   } else if (name == "settings") {
+                       haveSettings = true;
+                   } else {
+                       sideTables.push_back(name.substr(5));
+                   }
+               });
+    if (rc != SQLITE_OK) {
+        why = message(db_, rc);
+        return isNotADatabase(rc) ? OpenResult::NotAStore : OpenResult::CannotWrite;
+    }
+    if (!foreign.empty()) {
+        why = foreign + " is not a table";
+        return OpenResult::NotAStore;
+    }
+
     // An existing table must have exactly our two columns; anything else belongs to someone else.
     struct Column {
         std::string name, type;
         bool notNull, key;
     };
-    std::vector<Column> cols;
-    rc = query(db_, "PRAGMA table_info(settings)", [&](sqlite3_stmt* st) {
-        cols.push_back({columnText(st, 1), columnText(st, 2), sqlite3_column_int(st, 3) != 0,
-                        sqlite3_column_int(st, 5) != 0});
-    });
-    if (rc != SQLITE_OK) {
-        why = message(db_, rc);
-        return isNotADatabase(rc) ? OpenResult::NotAStore : OpenResult::CannotWrite;
-    }
-    if (!cols.empty()) {
+    auto columnsOf = [&](const std::string& table, std::vector<Column>& cols) {
+        std::string sql = "PRAGMA table_info(" + table + ")";
+        return query(db_, sql.c_str(), [&](sqlite3_stmt* st) {
+            cols.push_back({columnText(st, 1), columnText(st, 2), sqlite3_column_int(st, 3) != 0,
+                            sqlite3_column_int(st, 5) != 0});
+        });
+    };
+    if (haveSettings) {
+        std::vector<Column> cols;
+        rc = columnsOf("settings", cols);
+        if (rc != SQLITE_OK) {
+            why = message(db_, rc);
+            return isNotADatabase(rc) ? OpenResult::NotAStore : OpenResult::CannotWrite;
+        }
         bool ok = cols.size() == 2 && cols[0].name == "key" && cols[0].type == "TEXT" && cols[0].key &&
                   cols[1].name == "value" && cols[1].type == "INTEGER" && cols[1].notNull;
         if (!ok) {
             why = "unexpected columns in table settings";
+            return OpenResult::NotAStore;
+        }
+    }
+    for (const std::string& t : sideTables) {
+        std::vector<Column> cols;
+        rc = columnsOf(sideTableName(t), cols);
+        if (rc != SQLITE_OK) {
+            why = message(db_, rc);
+            return isNotADatabase(rc) ? OpenResult::NotAStore : OpenResult::CannotWrite;
+        }
+        bool ok = cols.size() == 2 && cols[0].name == "key" && cols[0].type == "TEXT" && cols[0].key &&
+                  cols[1].name == "value" && cols[1].type == "TEXT";
+        if (!ok) {
+            why = "unexpected columns in table side_" + t;
             return OpenResult::NotAStore;
         }
     }
@@ -241,25 +383,41 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why) {
     }
     // Commits append to the log without waiting for the disk; only checkpoints sync.
     query(db_, "PRAGMA synchronous=NORMAL", [](sqlite3_stmt*) {});
-    if (cols.empty()) {
-        rc = sqlite3_exec(db_, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)", nullptr,
-                          nullptr, nullptr);
+    if (!haveSettings) {
+        rc = sqlite3_exec(db_,
+                          "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                          nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             why = message(db_, rc);
             return OpenResult::CannotWrite;
         }
     }
 
-    values_.clear();
+    // Loaded aside and taken only when the whole open succeeds: a failed attempt keeps what is shown.
+    std::map<std::string, int> values;
     rc = query(db_, "SELECT key, value FROM settings", [&](sqlite3_stmt* st) {
-        values_[columnText(st, 0)] = clampToInt(sqlite3_column_int64(st, 1));
+        values[columnText(st, 0)] = clampToInt(sqlite3_column_int64(st, 1));
     });
+    SideTables sides;
+    for (size_t i = 0; rc == SQLITE_OK && i < sideTables.size(); ++i) {
+        std::string sql = "SELECT key, value FROM " + sideTableName(sideTables[i]);
+        auto& table = sides[sideTables[i]];
+        rc = query(db_, sql.c_str(),
+                   [&](sqlite3_stmt* st) { table[columnBytes(st, 0)] = columnBytes(st, 1); });
+        if (table.empty()) sides.erase(sideTables[i]);
+    }
     if (rc != SQLITE_OK) {
         why = message(db_, rc);
         return isNotADatabase(rc) ? OpenResult::NotAStore : OpenResult::CannotWrite;
     }
 
-    // Taking the write lock once now tells a read-only file or folder apart before the first flush.
+    // A file we may not write is opened read-only without an error, and in WAL mode even takes the
+    // write lock below: ask.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        return OpenResult::CannotWrite;
+    }
+    // Taking the write lock once now tells a read-only folder apart before the first flush.
     rc = sqlite3_exec(db_, "BEGIN IMMEDIATE; COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         why = message(db_, rc);
@@ -281,10 +439,14 @@ SqliteStore::OpenResult SqliteStore::open(std::string& why) {
         why = message(db_, rc);
         return OpenResult::CannotWrite;
     }
+    sqlite3_busy_timeout(db_, kFlushBusyMs);
+    values_ = std::move(values);
+    sides_ = std::move(sides);
     return OpenResult::Ok;
 }
 
 void SqliteStore::closeDb() {
+    sideStatements_.clear();
     for (sqlite3_stmt** st : {&upsert_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
@@ -296,20 +458,40 @@ void SqliteStore::closeDb() {
 // A folder we may not write can still hold progress saved earlier: show it, keep changes in memory.
 void SqliteStore::loadReadOnly() {
     values_.clear();
+    sides_.clear();
+    if (!notARegularFile(path_).empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
     for (const char* flags : {"?mode=ro", "?immutable=1"}) {
         sqlite3* db = nullptr;
-        std::string uri = "file:" + path_ + flags;
+        std::string uri = fileUri(path_) + flags;
         int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::vector<std::string> tables;
         if (rc == SQLITE_OK) {
+            harden(db);
             rc = query(db, "SELECT key, value FROM settings", [&](sqlite3_stmt* st) {
                 values_[columnText(st, 0)] = clampToInt(sqlite3_column_int64(st, 1));
             });
         }
+        if (rc == SQLITE_OK) {
+            rc = query(
+                db,
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'side\\_%' ESCAPE '\\'",
+                [&](sqlite3_stmt* st) {
+                    std::string name = columnText(st, 0);
+                    if (isValidSideTable(name.substr(5))) tables.push_back(name.substr(5));
+                });
+        }
+        for (const std::string& t : tables) {
+            std::string sql = "SELECT key, value FROM " + sideTableName(t);
+            auto& table = sides_[t];
+            query(db, sql.c_str(), [&](sqlite3_stmt* st) { table[columnBytes(st, 0)] = columnBytes(st, 1); });
+            if (table.empty()) sides_.erase(t);
+        }
         sqlite3_close_v2(db);
         if (rc == SQLITE_OK) return;
         values_.clear();
+        sides_.clear();
     }
 }
 
@@ -360,10 +542,109 @@ bool SqliteStore::contains(const std::string& key) {
     return values_.count(key) != 0;
 }
 
-void SqliteStore::flush() {
-    if (staged_.empty()) return;
+std::optional<std::string> SqliteStore::getSide(const std::string& table, const std::string& key) {
+    auto t = sides_.find(table);
+    if (t == sides_.end()) return std::nullopt;
+    auto it = t->second.find(key);
+    if (it == t->second.end()) return std::nullopt;
+    return it->second;
+}
+
+void SqliteStore::setSide(const std::string& table, const std::string& key, const std::string& value) {
+    if (!isValidSideTable(table)) return;
+    sides_[table][key] = value;
+    sideStaged_[table][key] = value;
+}
+
+void SqliteStore::eraseSide(const std::string& table, const std::string& key) {
+    if (!isValidSideTable(table)) return;
+    auto t = sides_.find(table);
+    if (t != sides_.end()) {
+        t->second.erase(key);
+        if (t->second.empty()) sides_.erase(t);
+    }
+    sideStaged_[table][key] = std::nullopt;
+}
+
+std::map<std::string, std::string> SqliteStore::sideEntries(const std::string& table) {
+    auto t = sides_.find(table);
+    return t == sides_.end() ? std::map<std::string, std::string>{} : t->second;
+}
+
+void SqliteStore::clearSide(const std::string& table) {
+    if (!isValidSideTable(table)) return;
+    sides_.erase(table);
+    sideStaged_.erase(table);
+    sideCleared_.insert(table);
+}
+
+bool SqliteStore::hasStagedWrites() const {
+    return !staged_.empty() || !sideStaged_.empty() || !sideCleared_.empty();
+}
+
+// The statements of one side table, prepared once per connection. The table is created (if new)
+// before the statements that name it are prepared, and inside the flush's transaction.
+SqliteStore::SideStatements* SqliteStore::sideStatements(const std::string& table, int& rc) {
+    auto& slot = sideStatements_[table];
+    if (!slot) slot = std::make_unique<SideStatements>();
+    SideStatements& s = *slot;
+    const std::string name = sideTableName(table);
+    auto prepare = [&](sqlite3_stmt*& st, const std::string& sql) {
+        if (st) return SQLITE_OK;
+        return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+    };
+    rc = prepare(s.create, "CREATE TABLE IF NOT EXISTS " + name + "(key TEXT PRIMARY KEY, value TEXT)");
+    if (rc != SQLITE_OK) return nullptr;
+    rc = sqlite3_step(s.create);
+    sqlite3_reset(s.create);
+    if (rc != SQLITE_DONE) return nullptr;
+    if ((rc = prepare(s.upsert, "INSERT INTO " + name +
+                                    "(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
+                                    "excluded.value")) != SQLITE_OK ||
+        (rc = prepare(s.erase, "DELETE FROM " + name + " WHERE key = ?1")) != SQLITE_OK ||
+        (rc = prepare(s.clear, "DELETE FROM " + name)) != SQLITE_OK)
+        return nullptr;
+    rc = SQLITE_DONE;
+    return &s;
+}
+
+// Runs at a flush while the store is in memory only for a reason that may pass.
+void SqliteStore::tryReopen() {
+    auto now = std::chrono::steady_clock::now();
+    if (now - lastOpenAttempt_ < kReopenPeriod) return;
+    lastOpenAttempt_ = now;
+    std::string why;
+    if (open(kFlushBusyMs, why) != OpenResult::Ok) {
+        closeDb();
+        return;
+    }
+    reopen_ = false;
+    // What the file holds, with this session's changes over it: those are what the game shows.
+    for (const auto& [k, v] : staged_) values_[k] = v;
+    for (const std::string& t : sideCleared_) sides_.erase(t);
+    for (const auto& [t, entries] : sideStaged_)
+        for (const auto& [k, v] : entries) {
+            if (v)
+                sides_[t][k] = *v;
+            else if (auto it = sides_.find(t); it != sides_.end()) {
+                it->second.erase(k);
+                if (it->second.empty()) sides_.erase(it);
+            }
+        }
+    startCheckpointer();
+    reporter("settings: saving resumes in " + dir_);
+}
+
+void SqliteStore::commitWrites() {
+    if (!hasStagedWrites()) return;
+    if (!db_ && reopen_) tryReopen();
     if (!db_) {
-        staged_.clear();
+        // Kept for a later attempt when one will come; otherwise memory is all there is.
+        if (!reopen_) {
+            staged_.clear();
+            sideStaged_.clear();
+            sideCleared_.clear();
+        }
         return;
     }
     int rc = sqlite3_step(begin_);
@@ -375,12 +656,36 @@ void SqliteStore::flush() {
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
     }
+    // A cleared table is emptied before the writes staged after the clear.
+    std::set<std::string> tables = sideCleared_;
+    for (const auto& entry : sideStaged_) tables.insert(entry.first);
+    for (auto t = tables.begin(); rc == SQLITE_DONE && t != tables.end(); ++t) {
+        SideStatements* s = sideStatements(*t, rc);
+        if (!s) break;
+        if (sideCleared_.count(*t)) {
+            rc = sqlite3_step(s->clear);
+            sqlite3_reset(s->clear);
+        }
+        auto staged = sideStaged_.find(*t);
+        if (staged == sideStaged_.end()) continue;
+        for (auto it = staged->second.begin(); rc == SQLITE_DONE && it != staged->second.end(); ++it) {
+            sqlite3_stmt* st = it->second ? s->upsert : s->erase;
+            sqlite3_bind_text(st, 1, it->first.data(), int(it->first.size()), SQLITE_STATIC);
+            if (it->second)
+                sqlite3_bind_text(st, 2, it->second->data(), int(it->second->size()), SQLITE_STATIC);
+            rc = sqlite3_step(st);
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    }
     if (rc == SQLITE_DONE) {
         rc = sqlite3_step(commit_);
         sqlite3_reset(commit_);
     }
     if (rc == SQLITE_DONE) {
         staged_.clear();
+        sideStaged_.clear();
+        sideCleared_.clear();
         return;
     }
     // Kept staged: the next flush tries again, so a passing failure (disk full) loses nothing.

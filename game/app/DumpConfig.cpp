@@ -16,6 +16,7 @@ nlohmann::json inspect::config() {
     j["currBigLevel"] = c->currBigLevel;
     j["currLevel"] = c->currLevel;
     j["openLevel"] = c->openLevel;
+    j["endedRound"] = c->endedRound;
     j["levelPassed"] = c->levelPassed;
     j["targetScore"] = c->targetScore;
     j["missionsLeft"] = c->missionsLeft;

@@ -4,6 +4,8 @@
 #include "engine/director/scene_manager.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
+#include "more/DailyLake.h"
+#include "more/Stats.h"
 #include "services/PluginCalls.h"
 #include "state/GameConfig.h"
 
@@ -19,6 +21,8 @@ NullBackends::NullBackends(const std::map<std::string, int>& preset) {
     // Installed first, so a GameConfig left by an earlier run flushes into this store on its way out;
     // the counters start again after it.
     engine::SceneManager::instance().reset();
+    daily::resetProcessState();
+    stats::current() = stats::Tally{};
     GameConfig::destroySingleton();
     engine::TextureCache::instance().removeAllTextures();
     store.resetCounters();
@@ -28,6 +32,8 @@ NullBackends::NullBackends(const std::map<std::string, int>& preset) {
 
 NullBackends::~NullBackends() {
     engine::SceneManager::instance().reset();
+    daily::resetProcessState();
+    stats::current() = stats::Tally{};
     GameConfig::destroySingleton();  // flushes into our store, which still exists
     engine::TextureCache::instance().removeAllTextures();
     engine::TextureCache::instance().purgeCachedData();

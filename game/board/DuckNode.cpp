@@ -10,6 +10,7 @@
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
 #include "gameplay/FizzwingScene.h"
+#include "more/Stats.h"
 #include "state/GameConfig.h"
 
 namespace {
@@ -319,13 +320,16 @@ void DuckNode::UpdateMouseEvent(engine::Vec2 point) {
         secondTap();
     } else {
         scene->redBombArmed = false;
+        stats::noteSkill(1);
+        stats::noteBomb();
+        stats::notePop(1, scene->bombGroupCount);
+        for (const DuckNode* victim : scene->bombVictims) stats::notePop(victim->colour, 1);
         playEffect("sounds/boom.mp3");
         scene->PlayBombSelEffect();
         scene->PlayBombAdditionEffect();
         scene->CheckBombMissions(colour, scene->bombGroupCount);
         scene->PreShowBoomNum(scene->bombGroupCount - 2, int(p.x), int(p.y));
-        scene->popWait = 0.1f;
-        scene->bombPending = true;
+        scene->startBombDelay();
     }
 }
 
@@ -340,15 +344,15 @@ void DuckNode::secondTap() {
     const int oldTotal = cfg->curTotalScore;
     scene->removeSameColorStars(column, row, c);
     const int n = std::clamp(scene->popCount, 0, 110);
+    stats::notePop(c, n);
+    if (board::skillFires(cfg->attributeLevelOf(c), n)) stats::noteSkill(c);
     const int newTotal = board::addScore(oldTotal, scene->groupScores[n]);
     scene->addCurScoreNumberByAnim(oldTotal, newTotal, n);
     cfg->setCurTotalScore(newTotal);
     scene->PreShowBoomNum(n, int(p.x), int(p.y));
     scene->ShowMissionBarByType(c);
-    scene->popWait = float(n) * 0.1f;
     scene->popCount = 0;
-    scene->popPending = true;
-    scene->settlePending = true;
+    scene->startPopWait(float(n) * 0.1f);
 }
 
 void DuckNode::ChangeDuck(int c, bool fromSkill) {
@@ -360,6 +364,7 @@ void DuckNode::ChangeDuck(int c, bool fromSkill) {
         recolouredBySkill = false;
         GameConfig* cfg = GameConfig::getSingletonPtr();
         if (cfg && cfg->fizzwingCount >= 1) {
+            stats::noteItemUsed();
             cfg->setFizzwingCount(cfg->fizzwingCount - 1);
             if (scene) {
                 scene->addFizzwingCountNumber(cfg->fizzwingCount);

@@ -7,6 +7,7 @@
 #include "engine/core/sprite.h"
 #include "engine/platform.h"
 #include "gameplay/FizzwingScene.h"
+#include "more/DailyLake.h"
 #include "state/GameConfig.h"
 
 namespace {
@@ -31,7 +32,15 @@ void WorldElement::AddBackground(b2World*) {
         background->setPosition(384, 568);
         scene->addChild(background, -1);
     }
-    engine::Random::seedFromClock();
+    // A daily round's board and draws come from the day's seed, whatever ran before.
+    const daily::Plan* dailyPlan = daily::plan();
+    const int round = GameConfig::getSingletonPtr() ? GameConfig::getSingletonPtr()->smallLevel : 1;
+    if (dailyPlan) {
+        engine::Random::seed(daily::roundSeed(round));
+        setPendingLayout(dailyPlan->boards[size_t(std::clamp(round, 1, daily::kRounds) - 1)]);
+    } else {
+        engine::Random::seedFromClock();
+    }
     int n = 0;
     if (GameConfig* cfg = GameConfig::getSingletonPtr())
         n = cfg->sameColorCountOf(cfg->currBigLevel, cfg->smallLevel);

@@ -31,7 +31,7 @@ nlohmann::json inspect::board() {
         {"selection", scene->selectionCount},
         {"active", scene->boardActive},
         {"busy", scene->isBoardBusy()},
-        {"ending", scene->roundEnding},
+        {"ending", scene->roundEnding()},
     };
     view.update(inspectMissionsAndRolling());
     return view;

@@ -12,7 +12,7 @@ void FizzwingScene::updateGridInfo() {
         for (int c = 0; c < kColumns; ++c)
             if (grid[r][c]) grid[r][c]->UpdateYpos(r, c);
     for (bool& landed : columnLanded) landed = false;
-    gridDirty = false;
+    if (phase == BoardPhase::Regrid) phase = BoardPhase::Falling;
     if (greenSkillPending) {
         engine::audio().playEffect("sounds/down.mp3", false, 1.0f, 0.0f, 1.0f);
         if (worldElement) worldElement->AddNewDucks(world, 1);

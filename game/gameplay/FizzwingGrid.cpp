@@ -24,7 +24,7 @@ void fadeDigits(engine::Node* holder) {
 }  // namespace
 
 bool FizzwingScene::isBoardBusy() const {
-    if (bombPending || popPending || settlePending) return true;
+    if (phase != BoardPhase::Idle) return true;
     for (const DuckNode* duck : ducks)
         if ((duck->movingVertically && !duck->lifted) || duck->movingHorizontally) return true;
     return false;

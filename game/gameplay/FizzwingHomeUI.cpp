@@ -146,6 +146,9 @@ void FizzwingScene::menuCallbackSelectShowDuckUI() {
 
 namespace {
 void pickColour(FizzwingScene& scene, int colour) {
+    // The panel still slides up for a moment after closing, over the item button: a tap there must
+    // not arm the item with the panel gone, or the next duck tapped would spend one unseen.
+    if (!scene.itemPanelOpen) return;
     playEffect("sounds/change_tap.mp3");
     scene.itemColour = colour;
     const int picked = buttonOfColour(colour);

@@ -14,6 +14,7 @@
 #include "engine/input/menu.h"
 #include "engine/input/touch.h"
 #include "engine/resources/particle_system.h"
+#include "gameplay/RoundState.h"
 #include "gameplay/ScoringRules.h"
 #include "ui/Numerals.h"
 
@@ -22,7 +23,7 @@ class b2ContactFilter;
 class DuckNode;
 class WorldElement;
 
-class FizzwingScene : public engine::Scene {
+class FizzwingScene : public engine::Scene, public RoundState {
 public:
     static constexpr int kRows = 11;
     static constexpr int kColumns = 10;
@@ -70,6 +71,10 @@ public:
 
     // ---- frame update, round end and restart (FizzwingUpdate.cpp) ----
     void updateGame(float dt);
+    /// A pop went off: its ducks pop over `seconds`, then the board is re-sorted (PopWait).
+    void startPopWait(float seconds);
+    /// A red bomb was tapped: it goes off in 0.75 s (BombDelay).
+    void startBombDelay();
     bool HasEliminateDuck() const;
     void EilliteDuckBySceneEnd();
     void DelayRestartScene(float dt);
@@ -204,41 +209,9 @@ public:
     std::vector<engine::ParticleSystem*> effects;     // pop effects; stopped and removed at teardown
     std::vector<DuckNode*> ducks;                     // live ducks, order of creation
     DuckNode* grid[kRows][kColumns] = {};             // grid[row][column], row 0 at the bottom
-    bool columnLanded[kColumns] = {};
+    // The round's state (phase, tap, pop, skills, end, rolls) is the RoundState base.
 
-    // Tap, pop and skills.
-    int selectionCount = 0;
-    int popCount = 0;
-    float popWait = 0.f;   // seconds from a pop until the board is re-sorted
-    float popTimer = 0.f;
-    bool popPending = false;
-    bool gridDirty = false;
-    bool settlePending = false;
-    bool bombPending = false;
-    float bombTimer = 0.f;
-    bool redBombArmed = false;
-    int bombGroupCount = 0;
-    std::vector<DuckNode*> redGroup;
-    std::vector<DuckNode*> bombVictims;
-    int blueSkillColour = -1;
-    int greenSkillColour = -1;
-    bool greenSkillPending = false;
-    bool yellowSkillPending = false;
-    bool whiteSkillPending = false;
-    int whiteGroupCount = 0;
-    int itemColour = -1;
-    bool itemPanelOpen = false;
-
-    // Round.
-    bool boardActive = false;
-    bool roundEnding = false;
-    bool roundEndPending = false;
-    float restartDelay = 0.f;  // seconds
-    int remainingCount = 0;
-    int roundBonus = 0;
-    int bonusCounter = 0;
-    bool bonusOverflowPlayed = false;
-    int currentTarget = 0;
+    // The level: kept from round to round.
     int missionsLeft = 3;
     int clearedRounds = 0;
     int doubleStreaks = 0;
@@ -250,11 +223,7 @@ public:
     int roundTargets[100] = {};
 
     // Scoring displays and praise.
-    RollingDisplay scoreRoll;
-    RollingDisplay bonusRoll;
     int scoreDisplayed = 0;  // the value last drawn into the score display
-    int boomCount = 0, boomX = 0, boomY = 0;
-    int boomOrder = 10000;
     int greatPops = 0;
     int greatPops2 = 0;  // kept equal to greatPops
     int pairRun = 0;

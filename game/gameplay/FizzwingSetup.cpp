@@ -208,36 +208,8 @@ void FizzwingScene::initScene() {
     effects.clear();
     engine::TextureCache::instance().addImage("image/topui.png");
 
-    bonusOverflowPlayed = false;
-    bombPending = false;
-    bombTimer = 0.f;
-    bombGroupCount = 0;
-    whiteGroupCount = 0;
-    itemPanelOpen = false;
-    greenSkillPending = yellowSkillPending = whiteSkillPending = redBombArmed = false;
-    blueSkillColour = greenSkillColour = -1;
-    redGroup.clear();
-    bombVictims.clear();
-    remainingCount = 0;
-    roundBonus = 0;
-    bonusCounter = 0;
-    restartDelay = 0.f;
-    roundEndPending = false;
-    boardActive = false;
-    roundEnding = false;
-    popPending = false;
-    gridDirty = false;
-    settlePending = false;
-    popWait = 0.f;
-    popTimer = 0.f;
-    popCount = 0;
-    selectionCount = 0;
-    for (bool& landed : columnLanded) landed = false;
-    scoreRoll = RollingDisplay{};
-    bonusRoll = RollingDisplay{};
-    boomCount = boomX = boomY = 0;
-    boomOrder = 10000;
-    itemColour = -1;
+    // Everything of the previous round goes at once.
+    static_cast<RoundState&>(*this) = RoundState{};
     ducks.clear();
     s_instance = this;
 

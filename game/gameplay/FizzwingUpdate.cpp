@@ -13,6 +13,8 @@
 #include "engine/platform.h"
 #include "gameplay/MissionRules.h"
 #include "gameplay/ScoringRules.h"
+#include "more/DailyLake.h"
+#include "more/Stats.h"
 #include "scenes/SummaryScene.h"
 #include "services/PluginCalls.h"
 #include "state/GameConfig.h"
@@ -27,11 +29,22 @@ constexpr float kRoundEndWait = 6.5f;
 void playEffect(const char* path) {
     engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
 }
+
+// The screen after a level: the daily's own summary, or the level summary once the statistics took
+// the level. A failed level is one whose round target was missed.
+engine::Scene* levelEndScene(bool passed, bool failed, int score) {
+    if (daily::active()) return daily::finish(score);
+    const GameConfig& cfg = GameConfig::getSingleton();
+    stats::finishLevel(cfg.currBigLevel, passed, failed, score);
+    return SummaryScene::createScene();
+}
 }  // namespace
 
 void FizzwingScene::updateGame(float dt) {
+    daily::onGameplayFrame();
     if (world) world->Step(kWorldStep, kVelocityIterations, kPositionIterations);
     if (!boardActive) return;
+    stats::noteTime(dt);
 
     // Ducks, in the world's body order (newest first). The next body is taken before the current
     // duck may destroy its own.
@@ -48,35 +61,36 @@ void FizzwingScene::updateGame(float dt) {
         b = next;
     }
 
-    if (popPending) {
+    // PopWait -> Regrid: the popped ducks have gone; the others drop from their lift.
+    if (phase == BoardPhase::PopWait) {
         popTimer += dt;
         if (popTimer > popWait) {
-            gridDirty = true;
-            settlePending = true;
+            phase = BoardPhase::Regrid;
             for (DuckNode* duck : ducks) {
                 duck->movingVertically = true;
                 duck->verticalSpeed = 10.f;
                 duck->lifted = false;
             }
             ShowBoomNum();
-            popPending = false;
             popTimer = 0.f;
         }
     }
 
-    if (gridDirty) updateGridInfo();
+    // Regrid -> Falling (updateGridInfo).
+    if (phase == BoardPhase::Regrid) updateGridInfo();
 
-    if (settlePending && !gridDirty) {
+    // Falling -> Idle once no duck falls (lifted ones excepted): empty columns close.
+    if (phase == BoardPhase::Falling) {
         const bool falling = std::any_of(ducks.begin(), ducks.end(),
                                          [](const DuckNode* d) { return d->movingVertically && !d->lifted; });
-        if (!falling && !popPending) {
+        if (!falling) {
             doNoneLine();
             for (DuckNode* duck : ducks) duck->lifted = false;
             // Any count above the board's 110 ducks recolours them all; the bound keeps n + 1 defined.
             if (blueSkillColour >= 0)
                 ChangeMaxColorDucks(blueSkillColour,
                                     std::min(GameConfig::getSingleton().blueLevelCount, 110) + 7);
-            settlePending = false;
+            phase = BoardPhase::Idle;
         }
     }
 
@@ -89,12 +103,12 @@ void FizzwingScene::updateGame(float dt) {
         idleTimer = 0.f;
     }
 
-    if (!HasEliminateDuck() && !roundEnding && !popPending) {
+    // Playing -> Ending: no group left once the board is still (EilliteDuckBySceneEnd).
+    if (!HasEliminateDuck() && stage == RoundStage::Playing && phase != BoardPhase::PopWait)
         EilliteDuckBySceneEnd();
-        roundEnding = true;
-    }
 
-    if (roundEndPending) DelayRestartScene(dt);
+    // Ending -> Ended after restartDelay (DelayRestartScene).
+    if (stage == RoundStage::Ending) DelayRestartScene(dt);
 
     scoring::tickScoreRoll(scoreRoll, dt, [this](int v) { addCurScoreNumber(v); });
     scoring::tickBonusRoll(
@@ -105,7 +119,8 @@ void FizzwingScene::updateGame(float dt) {
             addBonusNumber(bonusDisplay, 0, engine::Vec2(37, 0));
         });
 
-    if (bombPending) {
+    // BombDelay -> PopWait after 0.75 s: the bomb's group and its victims pop.
+    if (phase == BoardPhase::BombDelay) {
         bombTimer += dt;
         if (bombTimer > 0.75f) {
             removeAllBombStars();
@@ -117,11 +132,19 @@ void FizzwingScene::updateGame(float dt) {
                 oldTotal, groupScores[std::clamp(bombGroupCount, 0, 110)] + groupScores[victims]);
             if (newTotal != oldTotal) StartScoreRoll(oldTotal, newTotal, float(bombGroupCount) * 0.1f + 0.2f);
             cfg.setCurTotalScore(newTotal);
-            popPending = true;
-            settlePending = true;
-            bombPending = false;
+            phase = BoardPhase::PopWait;
         }
     }
+}
+
+void FizzwingScene::startPopWait(float seconds) {
+    popWait = seconds;
+    phase = BoardPhase::PopWait;
+}
+
+void FizzwingScene::startBombDelay() {
+    popWait = 0.1f;
+    phase = BoardPhase::BombDelay;
 }
 
 bool FizzwingScene::HasEliminateDuck() const {
@@ -149,6 +172,7 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
     addBonusDuckNumber(n);
 
     remainingCount = n;
+    if (n == 0) stats::noteRoundCleared();
     roundBonus = n < 10 ? bonusTable[n] : 0;
     cfg.setCurTotalScore(board::addScore(cfg.curTotalScore, roundBonus));
     if (roundBonus > 0 && topBar)
@@ -160,7 +184,7 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
         if (piece) piece->setVisible(true);
 
     restartDelay = kRoundEndWait;
-    roundEndPending = true;
+    stage = RoundStage::Ending;
     CheckRoundEndMissions(leftByColour, n);
 }
 
@@ -188,7 +212,7 @@ void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
 void FizzwingScene::DelayRestartScene(float dt) {
     restartTimer += dt;
     if (restartTimer <= restartDelay) return;
-    roundEndPending = false;
+    stage = RoundStage::Ended;
     restartDelay = 0.f;
     restartTimer = 0.f;
 
@@ -198,6 +222,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
     const int target = roundTargets[std::clamp(round, 0, 99)];
 
     if (score < target) {
+        cfg.endedRound = round;
         cfg.setSmallLevel(1);
         plugin::hideAllBanners();
         cfg.levelPassed = false;
@@ -208,12 +233,13 @@ void FizzwingScene::DelayRestartScene(float dt) {
         cfg.missionsLeft = missionsLeft;
         cfg.targetScore = target;
         tearDownForSummary();
-        if (engine::Scene* summary = SummaryScene::createScene())
+        if (engine::Scene* summary = levelEndScene(false, true, score))
             engine::SceneManager::instance().replaceScene(summary);
         return;
     }
 
-    if (round < cfg.roundsOf(cfg.currBigLevel, cfg.currLevel)) {
+    const int rounds = daily::active() ? daily::kRounds : cfg.roundsOf(cfg.currBigLevel, cfg.currLevel);
+    if (round < rounds) {
         plugin::hideAllBanners();
         cfg.setSmallLevel(round + 1);
         if (cfg.highLevel <= round) cfg.setHighLevel(round);
@@ -228,6 +254,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
     }
 
     // The last round is passed: the level mission is done unless it was shown done already.
+    cfg.endedRound = round;
     if (!IsMissionComplete(1)) CompleteMission(1, false);
     if (missionsLeft <= 0) {
         if (cfg.passCountOf(cfg.currBigLevel) < cfg.currLevel)
@@ -245,7 +272,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
         tearDownForSummary();
         plugin::hideAllBanners();
     }
-    if (engine::Scene* summary = SummaryScene::createScene())
+    if (engine::Scene* summary = levelEndScene(cfg.levelPassed, false, score))
         engine::SceneManager::instance().replaceScene(summary);
     cfg.setXMLCurScore(0);
     cfg.setXMLNum2(0);

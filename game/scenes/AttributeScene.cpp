@@ -300,12 +300,16 @@ void AttributeScene::menuCallbackLevelUpOK(MenuItem*) {
         showAllLevelUpBtn(a);  // shows the unchanged level's strip again
         return;
     }
-    gc.setMoney(gc.money - price);
+    {
+        // The price and the level it bought are saved together or not at all.
+        engine::SettingsBatch batch(engine::settings());
+        gc.setMoney(gc.money - price);
+        setAttributeLevel(a, level + 1);
+    }
     addMoneyText(gc.money);
     for (Sprite* strip : effectStrips[r]) strip->setVisible(false);
     effectStrips[r][level]->setVisible(true);
     levelStrips[r][level + 1]->setVisible(true);
-    setAttributeLevel(a, level + 1);
 
     showAllLevelUpBtn(a);
     upgradePanel->setVisible(false);

@@ -78,9 +78,13 @@ void FizzwingShopScene::purchase(shop::Pack pack) {
         noGoldPanel->setVisible(true);
         return;
     }
-    gc.setMoney(after.money);
+    {
+        // The gold and the items it bought are saved together or not at all.
+        engine::SettingsBatch batch(engine::settings());
+        gc.setMoney(after.money);
+        gc.setFizzwingCount(after.items);
+    }
     addMoneyText(gc.money);
-    gc.setFizzwingCount(after.items);
     addTotalText(gc.fizzwingCount);
     // The gameplay scene waits beneath when the shop came from a level: its counters must be right
     // the moment the shop is popped.

@@ -127,6 +127,10 @@ void SelectLevelScene::ShowLevelsPass() {
         levelNumberHolders[next - 1]->setVisible(true);
         lockSprites[next - 1]->setVisible(false);
         gc.openLevel = next;
+    } else {
+        // Every level of the map is passed: any of them played now is a replay. Left at an earlier
+        // map's value, the summary would pay a replay here again.
+        gc.openLevel = kLevels + 1;
     }
 }
 

@@ -6,6 +6,8 @@
 #include "engine/director/scene_manager.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
+#include "more/DailyLake.h"
+#include "more/MorePanel.h"
 #include "scenes/AttributeScene.h"
 #include "scenes/FizzwingShopScene.h"
 #include "scenes/ProgressUi.h"
@@ -53,6 +55,8 @@ int SelectMapScene::openMapsFor(int bigLevelPassCount) {
 
 bool SelectMapScene::init() {
     if (!Scene::init()) return false;
+    // A daily lake left through the home menu ends here, keeping nothing of the run.
+    daily::abandon();
     // Hides the seven banners, then sets the services listener, initialises the services and submits
     // the leaderboard total, on every arrival whether the total changed or not.
     plugin::mapSelectionSetUp();
@@ -138,6 +142,8 @@ bool SelectMapScene::init() {
     addTotalText(gc.totalRankScore);
     addMoneyText(gc.money);
 
+    morePanel = MorePanel::createIn(this);
+
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
     return true;
 }
@@ -198,6 +204,7 @@ void SelectMapScene::menuCallbackGameCenter(MenuItem*) {
 
 void SelectMapScene::menuCallbackGameMore(MenuItem*) {
     click("sounds/click2.mp3");
+    if (morePanel) morePanel->open();
 }
 
 void SelectMapScene::menuCallbackLoginScene(MenuItem*) {

@@ -39,6 +39,7 @@ class SelectMapScene : public engine::Scene {
     engine::Sprite* curTotalHolder = nullptr;  // kept in the layout; nothing draws into it
     engine::Sprite* lockMessagePanel = nullptr;
     engine::Menu* mapOneMenu = nullptr;
+    class MorePanel* morePanel = nullptr;  // daily lake, statistics, hints; hidden until "More"
 
     void addRoleRankText(int v);
     void addTotalText(int v);

@@ -1,6 +1,6 @@
-#include <algorithm>
 #include "scenes/SummaryScene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/actions/actions.h"
@@ -121,7 +121,9 @@ void SummaryScene::buildScorePanel() {
     goldHolder = addHolder(scorePanel, {400, 236}, 12);
     addSummaryGoldText(0);
 
-    int cleared = summary::roundsCleared(gc.smallLevel, gc.levelPassed);
+    // A summary opened without a level played (a test, a tool) counts from the stored round.
+    const int endedRound = gc.endedRound > 0 ? gc.endedRound : gc.smallLevel;
+    int cleared = summary::roundsCleared(endedRound, gc.levelPassed);
     roundsHolder = addHolder(scorePanel, {442, 134}, 12);
     addSummaryLevelText(cleared);
     recordMarker = addSprite(scorePanel, kAtlas, {1420, 796, 54, 60}, {446, 122}, 12);

@@ -116,6 +116,7 @@ void GameConfig::configuration() {
     currBigLevel = 1;
     currLevel = 1;
     openLevel = 0;
+    endedRound = 0;
     levelPassed = false;
     targetScore = 0;
     missionsLeft = 0;

@@ -107,6 +107,9 @@ public:
     int currBigLevel;
     int currLevel;
     int openLevel;
+    // The round on which the last level ended, for the summary's rounds cleared: a failed round has
+    // already set smallLevel back to 1 for the next visit. 0 until a level has ended.
+    int endedRound;
     bool levelPassed;
     int targetScore;
     int missionsLeft;

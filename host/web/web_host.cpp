@@ -120,6 +120,8 @@ bool WebHost::setUp() {
         return false;
     }
     engine::Assets::setRoot(kAssetsDir);
+    // A picture is decoded when a frame first draws it, and its pixels dropped once uploaded.
+    engine::TextureCache::instance().setRetainPixels(false);
     if (pageOption("hasSeed", 0)) engine::Random::setFixedSeed(uint32_t(pageOption("seed", 0)));
     manual_ = pageOption("manual", 0) != 0;
 

@@ -93,3 +93,31 @@ TEST(Platform, StandInsBeforeInstallThenTheInstalledBackends) {
 
     engine::install(saved);
 }
+
+TEST(SettingsBatch, FlushesInsideAreMadeOnceWhenTheOutermostBatchEnds) {
+    MemoryStore s;
+    {
+        engine::SettingsBatch outer(s);
+        s.setInt("money", 1);
+        s.flush();
+        {
+            engine::SettingsBatch inner(s);
+            s.setInt("fizzwing_count", 2);
+            s.flush();
+            s.setSide("stats", "bought", "1");
+            s.flush();
+        }
+        EXPECT_EQ(s.flushCount(), 0) << "the inner batch ended inside the outer one";
+        EXPECT_TRUE(s.inBatch());
+    }
+    EXPECT_FALSE(s.inBatch());
+    EXPECT_EQ(s.flushMarks(), std::vector<size_t>{3});
+
+    // A batch in which nothing asked for a flush makes none; flushes after it are immediate again.
+    { engine::SettingsBatch idle(s); }
+    EXPECT_EQ(s.flushCount(), 1);
+    s.setInt("money", 3);
+    s.flush();
+    EXPECT_EQ(s.flushMarks(), (std::vector<size_t>{3, 4}));
+    EXPECT_EQ(s.writes(), (std::vector<std::string>{"money", "fizzwing_count", "stats/bought", "money"}));
+}

@@ -142,7 +142,7 @@ class Tour {
         // pointers to them are stale until the summary replaces it.
         FizzwingScene* g = FizzwingScene::instance();
         if (g && !g->getChildren().empty()) {
-            if (g->roundEnding && g->roundBonus > 0) log.bonusShown = true;
+            if (g->roundEnding() && g->roundBonus > 0) log.bonusShown = true;
             if (g->missionBar && g->missionBar->getPositionY() > 0) log.missionBarShown = true;
             if (g->homePopup && g->homePopup->isVisible()) log.homePopupShown = true;
         }
@@ -268,7 +268,7 @@ autoplay::Board boardOf(const FizzwingScene& s) {
 }
 
 bool boardReady(const FizzwingScene* s) {
-    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding;
+    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding();
 }
 
 // Taps the best group twice (select, pop) at its duck's place; false when the board has none. The
@@ -333,8 +333,8 @@ bool playToTheEnd(Tour& t, GameHarness& h) {
     for (int frame = 0; frame < 60 * 900; ++frame) {
         FizzwingScene* s = h.runningAs<FizzwingScene>();
         if (!s) break;
-        if (s->roundEnding && !wasEnding) ++t.log.rounds;
-        wasEnding = s->roundEnding;
+        if (s->roundEnding() && !wasEnding) ++t.log.rounds;
+        wasEnding = s->roundEnding();
         if (!boardReady(s) || !popBest(t, *s)) t.frames(1);
     }
     return t.reach<SummaryScene>(2, "the summary");

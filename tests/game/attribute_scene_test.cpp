@@ -101,6 +101,7 @@ TEST(AttributeScene, ActivatingRedAt8000LeavesSevenThousandAndLevelOne) {
     EXPECT_EQ(h.store().values().at("money"), 7000);
     EXPECT_EQ(h.store().values().at("red_level_count"), 1);
     EXPECT_EQ(h.store().writes(), (std::vector<std::string>{"money", "red_level_count"}));
+    EXPECT_EQ(h.store().flushMarks(), std::vector<size_t>{2}) << "the price and the level in one flush";
     EXPECT_EQ(h.audio().effectPaths().back(), "sounds/buy.mp3");
     EXPECT_EQ(readNumber(s->moneyHolder, 0, 26), 7000);
     EXPECT_FALSE(s->activateMenus[kRed]->isVisible());

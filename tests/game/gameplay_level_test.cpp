@@ -33,7 +33,7 @@ class LevelTest : public GameplayTest {
         int pops = 0;
         runUntil([&] { return scene()->boardActive; }, 400);
         settle();
-        while (!scene()->roundEnding && pops < 200) {
+        while (!scene()->roundEnding() && pops < 200) {
             auto [r, c] = largestGroup(colours());
             if (r < 0) break;
             tapCell(r, c);
@@ -54,7 +54,7 @@ TEST_F(LevelTest, SeededLevelPlaysRoundAfterRound) {
     int score = 0;
     int pops = playRound();
     EXPECT_GT(pops, 5);
-    EXPECT_TRUE(level->roundEnding);
+    EXPECT_TRUE(level->roundEnding());
     EXPECT_GT(h.config().curTotalScore, score);
     EXPECT_EQ(level->ducks.size(), size_t(level->remainingCount));
     score = h.config().curTotalScore;
@@ -63,7 +63,7 @@ TEST_F(LevelTest, SeededLevelPlaysRoundAfterRound) {
     ASSERT_EQ(scene(), level) << "round 2 in the same scene";
     EXPECT_EQ(h.config().smallLevel, 2);
     playRound();
-    EXPECT_TRUE(level->roundEnding);
+    EXPECT_TRUE(level->roundEnding());
     h.seconds(6.6);
     EXPECT_NE(h.runningAs<SummaryScene>(), nullptr) << "two rounds in level 1-1, then the summary";
     EXPECT_EQ(scene(), nullptr);
@@ -75,7 +75,7 @@ TEST_F(LevelTest, ReopeningTheLevelMidPopKeepsTheNewSceneAsInstance) {
     FizzwingScene* old = scene();
     tapCell(0, 0);
     tapCell(0, 0);  // ten ducks waiting to pop, their bodies and sprites still in the old scene
-    ASSERT_TRUE(old->popPending);
+    ASSERT_TRUE(old->popPending());
     ASSERT_TRUE(devhooks::openLevel(1, 1));
     FizzwingScene* fresh = scene();
     ASSERT_NE(fresh, old);
@@ -103,7 +103,7 @@ TEST_F(LevelTest, LeavingTheSceneInEveryBusyStateFreesTheBoard) {
             tapCell(0, 0);
             tapCell(0, 0);
         }
-        if (std::string(state) == "falling") runUntil([&] { return s->gridDirty || s->settlePending; }, 60);
+        if (std::string(state) == "falling") runUntil([&] { return s->gridDirty() || s->settlePending(); }, 60);
         if (std::string(state) == "falling") h.frames(3);
         engine::SceneManager::instance().replaceScene(engine::Scene::create());
         h.frames(2);
@@ -160,7 +160,7 @@ Outcome playSeeded(uint32_t seed) {
         return g;
     };
     h.seconds(7);
-    while (!s->roundEnding && out.pops < 200) {
+    while (!s->roundEnding() && out.pops < 200) {
         auto [r, c] = largestGroup(colours());
         if (r < 0) break;
         const engine::Vec2 p = cellCentre(r, c);

@@ -1,6 +1,7 @@
 // The end of a round: the bonus for the ducks left, their blinking and popping, the wait before the
 // next round or the summary, the target test, and the round-end mission rules.
 #include "gameplay_fixture.h"
+#include "progress_helpers.h"
 #include "scenes/SummaryScene.h"
 
 using namespace gameplay_test;
@@ -24,7 +25,7 @@ class RoundEndTest : public GameplayTest {
         ASSERT_TRUE(devhooks::openLevel(1, 1));
         ASSERT_TRUE(devhooks::setNextBoard(grid));
         h.frames(1);
-        runUntil([&] { return scene()->roundEnding; }, 900);
+        runUntil([&] { return scene()->roundEnding(); }, 900);
     }
 };
 
@@ -39,7 +40,7 @@ TEST_F(RoundEndTest, BonusByDucksLeft) {
         EXPECT_EQ(scene()->remainingCount, k.left);
         EXPECT_EQ(scene()->roundBonus, k.bonus);
         EXPECT_EQ(h.config().curTotalScore, k.bonus);
-        EXPECT_TRUE(scene()->roundEndPending);
+        EXPECT_TRUE(scene()->roundEndPending());
         EXPECT_FLOAT_EQ(scene()->restartDelay, 6.5f);
         EXPECT_TRUE(scene()->bonusPicture->isVisible());
         EXPECT_TRUE(scene()->remainingDisplay->isVisible());
@@ -87,13 +88,13 @@ TEST_F(RoundEndTest, NextRoundStartsInTheSameScene6Point5SecondsLater) {
     FizzwingScene* first = scene();
     h.seconds(6.4);
     EXPECT_EQ(h.config().smallLevel, 1);
-    EXPECT_TRUE(first->roundEndPending);
+    EXPECT_TRUE(first->roundEndPending());
     h.seconds(0.2);
     EXPECT_EQ(h.config().smallLevel, 2);
     EXPECT_EQ(scene(), first);
     EXPECT_EQ(h.running(), first);
     EXPECT_FALSE(first->boardActive) << "the next intro runs";
-    EXPECT_FALSE(first->roundEnding);
+    EXPECT_FALSE(first->roundEnding());
     EXPECT_EQ(first->currentTarget, 3000);
     EXPECT_EQ(h.config().xmlCurScore, 2000);
     EXPECT_TRUE(first->ducks.empty());
@@ -136,7 +137,7 @@ TEST_F(RoundEndTest, LastRoundPassedWithAMissionOpen) {
     scene()->missionTwoKind = 7;
     scene()->missionTwoNumber = -1;
     scene()->missionThreeKind = 6;
-    runUntil([&] { return scene()->roundEnding; }, 400);
+    runUntil([&] { return scene()->roundEnding(); }, 400);
     EXPECT_TRUE(scene()->IsMissionComplete(2));
     EXPECT_FALSE(scene()->IsMissionComplete(3));
     EXPECT_EQ(h.config().curTotalScore, 4000);
@@ -202,4 +203,19 @@ TEST_F(RoundEndTest, RoundEndMissionRules) {
     EXPECT_TRUE(s->IsMissionComplete(3));
     s->CheckRoundEndMissions(none, 0);
     EXPECT_EQ(s->clearedRounds, 6) << "still counted once complete";
+}
+
+TEST_F(RoundEndTest, FailingALaterRoundCountsTheRoundsClearedBeforeIt) {
+    openUntilEnd(leftOver(0));  // round 1 passed with 2000
+    h.seconds(6.6);
+    ASSERT_EQ(h.config().smallLevel, 2);
+    ASSERT_TRUE(devhooks::setNextBoard(leftOver(12)));
+    runUntil([&] { return scene()->roundEnding(); }, 400);
+    h.seconds(6.6);  // 2000 against round 2's 3000: failed
+    auto* summary = h.runningAs<SummaryScene>();
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(h.config().levelPassed);
+    EXPECT_EQ(h.config().smallLevel, 1) << "the next visit starts at round 1";
+    EXPECT_EQ(progresstest::readNumber(summary->roundsHolder, 1124, 20), 1);
+    EXPECT_FALSE(summary->recordMarker->isVisible()) << "round 1 was the furthest already";
 }

@@ -95,7 +95,7 @@ TEST_F(GameplayTest, TouchesAreRefusedWhileTheBoardIsBusy) {
     const engine::Vec2 p = cellCentre(0, 0);
     h.press(p.x, p.y);
     h.release(p.x, p.y);
-    ASSERT_TRUE(scene()->popPending);
+    ASSERT_TRUE(scene()->popPending());
     refused("pop wait");
     runUntil([&] { return scene()->grid[0][0] && scene()->grid[0][0]->accelerating; }, 60);
     refused("falling");
@@ -127,7 +127,7 @@ TEST_F(GameplayTest, ArmedRedBombRefusesTouchesUntilItGoesOff) {
     // Side and corner neighbours that are not red, each once: row 2 (10) and row 0 columns 5..9 (5).
     EXPECT_EQ(scene()->bombVictims.size(), 15u);
     tapCell(0, 0);
-    EXPECT_TRUE(scene()->bombPending);
+    EXPECT_TRUE(scene()->bombPending());
     EXPECT_FALSE(scene()->redBombArmed);
     EXPECT_EQ(countEffect("sounds/boom.mp3"), 1u);
     EXPECT_TRUE(scene()->isBoardBusy());

@@ -279,3 +279,28 @@ TEST_F(HomeUiTest, TapOnADuckWithThePanelOpenAndNoColourClosesIt) {
     EXPECT_EQ(s->selectionCount, 0) << "the tap only closed the panel";
     EXPECT_EQ(h.config().fizzwingCount, 2);
 }
+
+TEST_F(HomeUiTest, TapOnTheItemButtonWhileThePanelSlidesUpSpendsNothing) {
+    h.config().setFizzwingCount(2);
+    FizzwingScene* s = scene();
+    press(s->itemButton);
+    h.seconds(0.3);
+    engine::Node* close = buttonIn(s->itemPanel, "image/fizzwing_close.png", {0, 0, 140, 60});
+    ASSERT_NE(close, nullptr);
+    press(close);
+    // 0.1 s into the slide the red button lies over the item button.
+    h.seconds(0.1);
+    ASSERT_TRUE(s->itemPanel->isVisible());
+    const engine::Vec2 item = harness::worldPosition(s->itemButton);
+    h.tap(item.x, item.y);
+    h.frames(1);
+    EXPECT_EQ(s->itemColour, -1) << "no colour armed with the panel closing";
+    EXPECT_EQ(colourButtonsSelected(), std::vector<bool>(5, false));
+    EXPECT_EQ(effectCount("sounds/change_tap.mp3"), 0u);
+    h.seconds(0.3);
+    ASSERT_FALSE(s->itemPanel->isVisible());
+    tapCell(0, 0);  // the yellow pair: a plain selection, no recolour
+    EXPECT_EQ(s->grid[0][0]->colour, Y);
+    EXPECT_EQ(h.config().fizzwingCount, 2);
+    EXPECT_EQ(s->selectionCount, 2);
+}

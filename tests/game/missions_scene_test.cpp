@@ -84,7 +84,7 @@ TEST_F(MissionsTest, RedBombCountsItsRedGroupForARedMission) {
     open(g);
     tapCell(0, 0);
     tapCell(0, 0);
-    EXPECT_TRUE(scene()->bombPending);
+    EXPECT_TRUE(scene()->bombPending());
     EXPECT_TRUE(scene()->IsMissionComplete(2));
     settle();
     EXPECT_FALSE(scene()->IsMissionComplete(3)) << "yellow victims of a bomb never count";
@@ -216,7 +216,7 @@ TEST_F(MissionsTest, ClearedRoundsCountAcrossRounds) {
     for (int i = 0; i < 15; ++i) fifteen[size_t(i / 10)][size_t(i % 10)] = Y;
     open(fifteen);
     pop(0, 0);
-    runUntil([&] { return scene()->roundEnding; }, 200);
+    runUntil([&] { return scene()->roundEnding(); }, 200);
     EXPECT_EQ(scene()->clearedRounds, 1);
     EXPECT_FALSE(scene()->IsMissionComplete(3));
     EXPECT_EQ(shownNumber(scene()->missionProgressHolders[2], kMissionDigit), 1);
@@ -227,7 +227,7 @@ TEST_F(MissionsTest, ClearedRoundsCountAcrossRounds) {
     EXPECT_TRUE(scene()->missionSlashes[2]->isVisible());
     EXPECT_EQ(shownNumber(scene()->missionProgressHolders[2], kMissionDigit), 1) << "1 / 2 in round 2";
     pop(0, 0);
-    runUntil([&] { return scene()->roundEnding; }, 200);
+    runUntil([&] { return scene()->roundEnding(); }, 200);
     EXPECT_EQ(scene()->clearedRounds, 2);
     EXPECT_TRUE(scene()->IsMissionComplete(3));
 }

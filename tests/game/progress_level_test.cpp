@@ -6,6 +6,7 @@
 #include "scenes/SelectLevelScene.h"
 #include "scenes/SelectMapScene.h"
 #include "scenes/StateLevelScene.h"
+#include "scenes/SummaryScene.h"
 
 using progresstest::openScene;
 using progresstest::readNumber;
@@ -47,14 +48,14 @@ TEST(LevelSelection, CellsFollowThePassCount) {
     for (const Case& c : cases) {
         SCOPED_TRACE("map " + std::to_string(c.map) + " stored " + std::to_string(c.stored));
         GameHarness h;
-        h.config().openLevel = 99;  // a value the scene must overwrite, or keep when all are passed
+        h.config().openLevel = 5;  // an earlier map's value: the scene must overwrite it
         auto* s = openLevels(h, c.map, c.stored);
         ASSERT_NE(s, nullptr);
         for (int n = 1; n <= 20; ++n) {
             Cell want = n <= c.passed ? Cell::Passed : n == c.passed + 1 ? Cell::Playable : Cell::Locked;
             EXPECT_EQ(shownAs(s, n), want) << "level " << n;
         }
-        EXPECT_EQ(h.config().openLevel, c.passed < 20 ? c.passed + 1 : 99);
+        EXPECT_EQ(h.config().openLevel, c.passed + 1);  // 21 on a full map: every level a replay
     }
 }
 
@@ -163,4 +164,30 @@ TEST(LevelSelection, TopBarShowsRoleLevelGoldAndTotal) {
     EXPECT_EQ(readNumber(s->roleHolder, 0, 24), 7);
     EXPECT_EQ(readNumber(s->moneyHolder, 0, 26), 9050);
     EXPECT_EQ(readNumber(s->totalHolder, 0, 24), 11200);
+}
+
+TEST(LevelSelection, ReplayOnAFullMapPaysNothingWhicheverMapWasShownBefore) {
+    GameHarness h;
+    ASSERT_NE(openLevels(h, 1, 3), nullptr);  // map 1 leaves openLevel at 4
+    ASSERT_NE(openLevels(h, 2, 20), nullptr);
+    h.tap(cellPos(5).x, cellPos(5).y);
+    ASSERT_EQ(h.config().currLevel, 5);
+    h.frames(1);
+    progresstest::framesUntilSettled(h);
+    // Level 5 passed again as the gameplay scene leaves it for the summary.
+    GameConfig& gc = h.config();
+    gc.setMoney(8000);
+    gc.levelPassed = true;
+    gc.targetScore = 4000;
+    gc.missionsLeft = 0;
+    gc.setCurTotalScore(12000);
+    h.calls().clear();
+    auto* summary = openScene<SummaryScene>(h);
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->replay);
+    h.seconds(4.0);
+    EXPECT_EQ(gc.money, 8000);
+    EXPECT_EQ(gc.totalRankScore, 0);
+    for (const auto& call : h.calls().calls())
+        EXPECT_EQ(call.rfind("services.submit", 0), std::string::npos) << call;
 }

@@ -95,6 +95,7 @@ TEST(ItemShop, PacksBuyOrOpenTheShortGoldPanel) {
         EXPECT_EQ(shownItems(shop), c.itemsAfter);
         if (c.bought) {
             EXPECT_EQ(h.store().writes(), (std::vector<std::string>{"money", "fizzwing_count"}));
+            EXPECT_EQ(h.store().flushMarks(), std::vector<size_t>{2}) << "gold and items in one flush";
             EXPECT_EQ(h.store().values().at("money"), c.moneyAfter);
             EXPECT_EQ(h.store().values().at("fizzwing_count"), c.itemsAfter);
         } else {

@@ -49,7 +49,8 @@ TEST(ShopSession, ActivateRedThenBuyFiveItemsFromTheMapSelection) {
 
     EXPECT_EQ(h.store().writes(),
               (std::vector<std::string>{"money", "red_level_count", "money", "fizzwing_count"}));
-    EXPECT_EQ(h.store().flushCount(), 4);  // each setter flushes at once
+    // Each purchase saves its gold and what it bought in one flush: a kill cannot take one without the other.
+    EXPECT_EQ(h.store().flushMarks(), (std::vector<size_t>{2, 4}));
     std::map<std::string, int> expected = before;
     expected["money"] = 4500;
     expected["red_level_count"] = 1;
@@ -75,7 +76,7 @@ void tapNode(GameHarness& h, engine::Node* node) {
 }
 
 bool boardTakesTaps(const FizzwingScene* s) {
-    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding;
+    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding();
 }
 
 }  // namespace

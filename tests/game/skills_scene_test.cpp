@@ -142,7 +142,7 @@ TEST_F(SkillsTest, RedBombTakesItsNeighboursAndScoresThemAsOneGroupOfAtMostSixte
         h.audio().clearCalls();
         tapCell(row, 0);
         EXPECT_EQ(effectCount("sounds/boom.mp3"), 1u);
-        EXPECT_TRUE(scene()->bombPending);
+        EXPECT_TRUE(scene()->bombPending());
         EXPECT_EQ(scene()->boomCount, k.group - 2) << "the popup of a group two smaller";
         for (auto& v : victims) {
             EXPECT_TRUE(v->silentPop);
@@ -179,7 +179,7 @@ TEST_F(SkillsTest, AbandonedBombDoesNotFire) {
     // The red group is no longer selected: a tap on it selects it again instead of firing.
     tapCell(0, 0);
     EXPECT_TRUE(scene()->redBombArmed);
-    EXPECT_FALSE(scene()->bombPending);
+    EXPECT_FALSE(scene()->bombPending());
     EXPECT_EQ(effectCount("sounds/boom.mp3"), 0u);
     EXPECT_EQ(int(scene()->ducks.size()), 20);
 }

@@ -340,6 +340,7 @@ TEST(StartupConfig, InspectionListsEveryFieldByName) {
                            "currBigLevel",
                            "currLevel",
                            "openLevel",
+                           "endedRound",
                            "levelPassed",
                            "targetScore",
                            "missionsLeft",

@@ -7,34 +7,11 @@
 #include <vector>
 
 #include "binary_runner.h"
+#include "board_json.h"
 
 using nlohmann::json;
 
 namespace {
-
-/// Cell of the largest group of the dump's grid, or {-1, -1}.
-std::pair<int, int> largestGroup(const json& grid) {
-    std::pair<int, int> best{-1, -1};
-    size_t bestSize = 1;
-    for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 10; ++c) {
-            const int colour = grid[r][c];
-            if (colour < 0) continue;
-            std::vector<std::pair<int, int>> stack{{r, c}};
-            bool seen[11][10] = {};
-            size_t size = 0;
-            while (!stack.empty()) {
-                auto [y, x] = stack.back();
-                stack.pop_back();
-                if (y < 0 || y > 10 || x < 0 || x > 9 || seen[y][x] || grid[y][x] != colour) continue;
-                seen[y][x] = true;
-                ++size;
-                stack.insert(stack.end(), {{y + 1, x}, {y - 1, x}, {y, x - 1}, {y, x + 1}});
-            }
-            if (size > bestSize) bestSize = size, best = {r, c};
-        }
-    return best;
-}
 
 class Session {
   public:
@@ -80,7 +57,7 @@ TEST(GameplaySession, SeededLevelReachesRoundTwo) {
             s.send("wait 0.5");
             continue;
         }
-        auto [r, c] = largestGroup(b["grid"]);
+        auto [r, c] = hosttest::largestGroup(b["grid"]);
         ASSERT_GE(r, 0) << "a still board with no pair ends the round";
         const int x = 2 * (32 * c + 16), y = 2 * (32 * r + 16 + 55);
         s.send("tap " + std::to_string(x) + " " + std::to_string(y));

@@ -2,6 +2,7 @@
 // standard input, persistence between runs, and the command line's refusals.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -221,6 +222,8 @@ TEST_P(CommandLineRefusal, OneClearLineAndStatusTwo) {
         args.push_back(a);
     }
     hosttest::writeFile(dir / "a-file", "not a folder");
+    hosttest::writeFile(dir / "long.txt",
+                        "frames 1\n" + std::string(8192, ' ') + "\n" + std::string(8193, ' '));
     hosttest::RunOptions o;
     o.input = c.script;
     o.env["DISPLAY"] = "";
@@ -248,8 +251,74 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"no_display", {}, "", "no display"},
         Refusal{"bad_script_line", {"--script", "-"}, "frames 1\n# fine\ntap 10\n", "line 3: "},
         Refusal{"unknown_command", {"--script", "-"}, "frames 1\njump 3\n", "line 2: unknown command 'jump'"},
-        Refusal{"negative_wait", {"--script", "-"}, "wait -1\n", "line 1: "}),
+        Refusal{"negative_wait", {"--script", "-"}, "wait -1\n", "line 1: "},
+        // An hour of game time is the most one command runs; the old bound let one run for 25 minutes.
+        Refusal{"frames_over_an_hour",
+                {"--script", "-"},
+                "frames 216000\nframes 216001\n",
+                "line 2: 'frames' runs at most 216000 frames"},
+        Refusal{"wait_over_an_hour", {"--script", "-"}, "wait 3601\n", "line 1: 'wait' runs at most 3600"},
+        Refusal{"long_line_on_stdin",
+                {"--script", "-"},
+                "frames 1\n" + std::string(1 << 20, '#') + "\n",
+                "line 2: line too long"},
+        Refusal{"long_line_in_a_file", {"--script", "@long.txt"}, "", "line 3: line too long"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A huge bad word is quoted by a short prefix, not echoed whole.
+TEST(ScriptedSession, ABadLineIsQuotedShortly) {
+    TempDir dir;
+    for (const std::string& line : {std::string(8000, 'j'), "tap 1 " + std::string(8000, '9') + "x",
+                                    "frames " + std::string(8000, '7')}) {
+        Outcome r = runScript(dir, line + "\n");
+        EXPECT_EQ(r.status, 2);
+        ASSERT_EQ(r.errLines().size(), 1u) << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 200u) << r.err.substr(0, 300);
+        EXPECT_NE(r.err.find("(8"), std::string::npos) << "says how long the word was: " << r.err;
+    }
+}
+
+// Two instances on one data folder would each overwrite the other's progress: the second start is
+// refused in one line, and the lock goes with the process, even a killed one.
+TEST(ScriptedSession, ASecondInstanceOnTheSameDataFolderIsRefused) {
+    TempDir dir;
+    std::vector<std::string> args = baseArgs(dir);
+    args.insert(args.end(), {"--script", "-"});
+    std::string line;
+    {
+        hosttest::Child first(hosttest::lakeshineBinary(), args);
+        first.send("frames 1\ndump\n");
+        ASSERT_TRUE(first.readLine(line, 20000));
+        Outcome second = runScript(dir, "frames 1\ndump\n");
+        EXPECT_EQ(second.status, 2);
+        ASSERT_EQ(second.errLines().size(), 1u) << second.err;
+        EXPECT_NE(second.err.find("another instance"), std::string::npos) << second.err;
+        EXPECT_NE(second.err.find(dir / "data"), std::string::npos) << second.err;
+        EXPECT_EQ(second.out, "");
+        kill(first.pid(), SIGKILL);
+        EXPECT_EQ(first.wait(20000), 128 + SIGKILL);
+    }
+    Outcome after = runScript(dir, "frames 1\ndump\n");
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_EQ(after.outLines().size(), 1u);
+}
+
+// The base-directory rules make a relative XDG_DATA_HOME invalid: saves go to the home folder's
+// default instead of under whatever folder the game was started in.
+TEST(ScriptedSession, ARelativeXdgDataHomeIsIgnored) {
+    TempDir dir;
+    const std::string relative = "relative-xdg-" + std::to_string(getpid());
+    hosttest::RunOptions o;
+    o.input = "frames 1\n";
+    o.env["XDG_DATA_HOME"] = relative;
+    o.env["HOME"] = dir / "home";
+    Outcome r = hosttest::runLakeshine({"--assets", hosttest::assetsDir(dir), "--script", "-"}, o);
+    bool strayFolder = std::filesystem::exists(relative);
+    std::filesystem::remove_all(relative);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(strayFolder) << "saved under the current folder";
+    EXPECT_TRUE(std::filesystem::exists(dir / "home/.local/share/lakeshine/settings.sqlite3"));
+}
 
 TEST(CommandLine, HelpListsEveryOptionAndTheScriptCommands) {
     Outcome r = hosttest::runLakeshine({"--help"});

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "inventory.h"
+
 namespace art {
 
 Rgba hex(uint32_t rgb, double a) {
@@ -32,13 +34,11 @@ Rgba toneDark(int tone) {
 }
 
 Rgba duckBody(int colour) {
-    static const uint32_t c[5] = {0xffd83d, 0xff5b5b, 0x4fa9f5, 0x5fd06a, 0xf6f4f0};
-    return hex(c[(colour % 5 + 5) % 5]);
+    return hex(assetinv::kDuckBody[(colour % 5 + 5) % 5]);
 }
 
 Rgba duckMark(int colour) {
-    static const uint32_t c[5] = {0xd96a00, 0xffe3e3, 0x1b4f9c, 0x1f7a33, 0x7d6bc2};
-    return hex(c[(colour % 5 + 5) % 5]);
+    return hex(assetinv::kDuckMark[(colour % 5 + 5) % 5]);
 }
 
 void setColor(cairo_t* cr, const Rgba& c) {

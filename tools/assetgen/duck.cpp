@@ -105,52 +105,65 @@ void beak(cairo_t* cr, double open) {
     cairo_stroke(cr);
 }
 
+// The marking's size (its path's size parameter) for each shape, so the five cover about the same
+// share of the chest.
+double markSize(int colour) {
+    static const double kSize[5] = {32, 27, 26, 27, 28};
+    return kSize[(colour % 5 + 5) % 5];
+}
+
 void duckBodyParts(cairo_t* cr, int colour, const DuckPose& p) {
-    Rgba body = duckBody(colour);
+    // A selection lifts the whole body towards white, so the group reads as lit from a distance.
+    Rgba body = duckBody(colour).mix(kWhite, 0.32 * p.lift);
     // Outline first, as one silhouette, then the fill over it: no seam between head and body.
     silhouette(cr, p);
     if (p.glow > 0) {
-        // A bright rim around the selected duck, outside its ink outline.
-        cairo_set_line_width(cr, 4.4 + 5 * p.glow);
+        // A thick amber rim around the selected duck, outside its ink outline.
+        cairo_set_line_width(cr, 4.4 + 8 * p.glow);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        setColor(cr, hex(0xfff6a0));
+        setColor(cr, hex(0xffb21f));
         cairo_stroke_preserve(cr);
     }
     cairo_set_line_width(cr, 4.4);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     setColor(cr, kInk);
     cairo_stroke_preserve(cr);
-    setVerticalGradient(cr, -60, 0, body.mix(kWhite, 0.35), body.scaled(0.88));
+    // A shallow gradient: a strong one would bring every colour's lightness together at the top.
+    setVerticalGradient(cr, -60, 0, body.mix(kWhite, 0.12), body.scaled(0.94));
     cairo_fill(cr);
 
     // Belly light.
-    ellipse(cr, 5, -15, 15, 9);
-    setColor(cr, kWhite.alpha(0.28));
+    ellipse(cr, 5, -13, 15, 7);
+    setColor(cr, kWhite.alpha(0.16));
     cairo_fill(cr);
 
-    // Marking on the chest: the colour's own symbol.
-    markPath(cr, colour, 12, -16, 16);
-    setColor(cr, duckMark(colour));
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 1.3);
-    setColor(cr, kInk);
-    cairo_stroke(cr);
-
-    // Wing: a teardrop from the shoulder back towards the tail; raising it turns it around the shoulder.
+    // Wing: a small teardrop at the back, so the chest keeps room for the marking; raising it turns it
+    // around the shoulder.
     cairo_save(cr);
-    cairo_translate(cr, -5, -26);
+    cairo_translate(cr, -10, -27);
     cairo_rotate(cr, 0.95 * p.wing);
+    cairo_scale(cr, 0.78, 0.78);
     cairo_move_to(cr, 6, -3);
     cairo_curve_to(cr, 1, -9, -12, -7, -19, 2);
     cairo_curve_to(cr, -12, 9, 0, 12, 6, 6);
     cairo_curve_to(cr, 8, 3, 8, -1, 6, -3);
     cairo_close_path(cr);
     cairo_restore(cr);
-    setVerticalGradient(cr, -40, -10, body.scaled(0.97), body.scaled(0.8));
+    setVerticalGradient(cr, -40, -10, body.scaled(0.97), body.scaled(0.84));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 1.8);
     setColor(cr, kInk);
     cairo_stroke(cr);
+
+    // Marking: the colour's own symbol, large and in the middle of the body, flat so it keeps its
+    // contrast with the body. The outline goes under the fill, so a shape made of overlapping pieces
+    // (the clover's leaves) shows only its outer edge.
+    markPath(cr, colour, 6, -18, markSize(colour));
+    cairo_set_line_width(cr, 2.6);
+    setColor(cr, kInk);
+    cairo_stroke_preserve(cr);
+    setColor(cr, duckMark(colour));
+    cairo_fill(cr);
 
     // Head details.
     cairo_save(cr);
@@ -181,7 +194,7 @@ void drawDuck(cairo_t* cr, int colour, double cx, double baseY, double scale, co
     cairo_translate(cr, cx, baseY);
     cairo_scale(cr, scale, scale);
     if (p.glow > 0) {
-        setRadialGlow(cr, 0, -30, 40, hex(0xfff7b0, 0.95 * p.glow), hex(0xffe070, 0));
+        setRadialGlow(cr, 0, -30, 42, hex(0xffe27a, p.glow), hex(0xffb21f, 0));
         cairo_paint(cr);
     }
     cairo_translate(cr, 0, p.bob);
@@ -258,6 +271,7 @@ DuckPose animationPose(int colour, int frame) {
         // The board plays this loop forwards then backwards, so it is one rising motion.
         double t = ease(double(frame - r.selFirst) / std::max(1, r.selLast - r.selFirst));
         p.glow = 0.75 + 0.25 * t;
+        p.lift = 0.8 + 0.2 * t;
         p.happy = true;
         p.bob = -3.5 * t;
         p.stretch = 0.04 * t - 0.04 * (1 - t);
@@ -285,18 +299,25 @@ void drawFallFrame(cairo_t* cr, int colour, int frame) {
 
 void drawSkillFrame(cairo_t* cr, int colour, int frame, bool strong) {
     double t = ease(frame / 7.0);
-    // A warm white aura with the colour's tint; the treble yellow burns orange.
-    Rgba aura = strong ? hex(0xffa000) : hex(0xfff4c0).mix(duckBody(colour), colour == 4 ? 0.0 : 0.35);
-    if (colour == 4) aura = hex(0xd2c4ff);
-    // Aura ring behind the duck, growing and brightening over the loop.
-    double r = 30 + 6 * t;
-    setRadialGlow(cr, 32, 40, r, aura.alpha(1.0), aura.alpha(0));
+    // A turning sunburst in the colour's own tint behind a duck drawn in its resting colours: unlike a
+    // selection it has no amber rim and no lightened body. The treble yellow burns orange.
+    Rgba body = duckBody(colour);
+    Rgba ray = strong ? hex(0xff7a00) : body.mix(kWhite, colour == 4 ? 0.0 : 0.45);
+    if (colour == 4) ray = hex(0xb8a4ff);
+    setRadialGlow(cr, 32, 40, 34, ray.alpha(0.85), ray.alpha(0));
     cairo_paint(cr);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, 32, 42, 24 + 5 * t, 0, 2 * M_PI);
-    cairo_set_line_width(cr, 2.5);
-    setColor(cr, aura.mix(kWhite, 0.5).alpha(0.9 - 0.4 * t));
-    cairo_stroke(cr);
+    const int kRays = 12;
+    double turn = t * M_PI / kRays;
+    for (int i = 0; i < kRays; ++i) {
+        double a = turn + 2 * M_PI * i / kRays;
+        double w = M_PI / kRays * 0.55;
+        cairo_move_to(cr, 32 + 8 * std::cos(a), 40 + 8 * std::sin(a));
+        cairo_line_to(cr, 32 + 40 * std::cos(a - w), 40 + 40 * std::sin(a - w));
+        cairo_line_to(cr, 32 + 40 * std::cos(a + w), 40 + 40 * std::sin(a + w));
+        cairo_close_path(cr);
+    }
+    setRadialGlow(cr, 32, 40, 40, (strong ? hex(0xfff0a0) : kWhite).alpha(0.95), ray.alpha(0.25));
+    cairo_fill(cr);
     DuckPose p;
     p.happy = true;
     p.wing = 0.5 + 0.5 * t;
@@ -312,7 +333,7 @@ void drawSkillFrame(cairo_t* cr, int colour, int frame, bool strong) {
         setColor(cr, strong ? hex(0xfff2a8) : kWhite);
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 1.2);
-        setColor(cr, aura.scaled(0.6));
+        setColor(cr, ray.scaled(0.6));
         cairo_stroke(cr);
     }
 }

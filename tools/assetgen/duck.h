@@ -18,7 +18,8 @@ struct DuckPose {
     double wing = 0;      // 0 folded .. 1 raised
     double beakOpen = 0;  // 0 .. 1
     double tilt = 0;      // whole-body rotation, radians
-    double glow = 0;      // selection glow behind the duck, 0 .. 1
+    double glow = 0;      // selection glow behind the duck and its amber rim, 0 .. 1
+    double lift = 0;      // selected body lightened towards white, 0 .. 1
     double tint = 0;      // red-hot tint over the body (bomb), 0 .. 1
 };
 

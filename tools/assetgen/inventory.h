@@ -28,6 +28,13 @@ enum Tone { Sunset = 0, Lake = 1, Coral = 2, Meadow = 3, Dusk = 4, Gold = 5 };
 /// Duck colours in the game's colour order.
 inline const char* const kDuckNames[5] = {"yellow", "red", "blue", "green", "white"};
 
+/// Body and marking colours of the ducks (0xRRGGBB), in the same order. The bodies step down in
+/// lightness (yellow between white and green, red between green and blue) so that no two colours merge
+/// for a colour-blind player or in greyscale; each marking is dark on a light body and white on a dark
+/// one, at a contrast of at least 3:1.
+inline constexpr unsigned kDuckBody[5] = {0xf2a900, 0xd8303a, 0x1f4bb8, 0x2f9e4c, 0xf7f5f2};
+inline constexpr unsigned kDuckMark[5] = {0x7a3300, 0x3c0610, 0xffffff, 0xffffff, 0x4a3a8c};
+
 struct Cell {
     int x = 0, y = 0, w = 0, h = 0;
     Art art = Art::Scene;
@@ -195,6 +202,41 @@ inline std::string skillWording(int colour, int level) {
     }
 }
 
+
+/// Wording of the More panel, the statistics view and the daily summary, one strip each, in the order
+/// of kMoreLabels' indices (the game cuts them by index).
+inline const char* const kMoreLabels[] = {
+    "Today's best", "Days in a row", "Search found", "Levels played", "Best level score",
+    "Largest group", "Time played (min)", "Map", "Played", "Passed", "Failed", "Colour", "Popped",
+    "Skills", "Bombs", "Recolour items", "Clear boards", "Daily lakes", "Longest streak", "Yellow",
+    "Red", "Blue", "Green", "White", "Score", "Gold", "Daily lake", "New best!", "Verifying the record"};
+inline constexpr int kMoreLabelCount = int(sizeof kMoreLabels / sizeof kMoreLabels[0]);
+inline constexpr int kMoreLabelW = 300, kMoreLabelH = 40;
+/// Strips are laid out in columns of 8 from (1200, 0).
+inline constexpr int kMoreLabelX0 = 1200;
+
+namespace detail {
+/// The More panel's picture: its panels, buttons, wording and two digit sets.
+inline void moreCells(std::vector<Image>& v) {
+    std::vector<Cell> c;
+    c.push_back(scene(0, 0, 600, 760, "more_panel", "More"));
+    c.push_back(scene(600, 0, 600, 1000, "more_panel", "Statistics"));
+    c.push_back(scene(0, 1480, 540, 500, "more_panel", "Daily lake"));
+    button(c, 0, 1000, 360, 1000, 360, 96, "Daily lake", Lake);
+    button(c, 0, 1096, 360, 1096, 360, 96, "Statistics", Meadow);
+    button(c, 0, 1192, 360, 1192, 360, 96, "Hints: off", Dusk);
+    button(c, 0, 1288, 360, 1288, 360, 96, "Hints: on", Gold);
+    button(c, 720, 1000, 720, 1080, 200, 80, "Close", Coral);
+    button(c, 920, 1000, 920, 1080, 200, 80, "OK", Meadow);
+    for (int i = 0; i < kMoreLabelCount; ++i)
+        c.push_back(strip(kMoreLabelX0 + (i / 8) * kMoreLabelW, (i % 8) * kMoreLabelH, kMoreLabelW,
+                          kMoreLabelH, kMoreLabels[i], "label"));
+    glyphs(c, 0, 1384, 38, 46, "score", 11);  // cell 10: the date's separator
+    glyphs(c, 0, 1430, 26, 38, "money", 11);
+    v.push_back(image("image/more.png", c, "More panel: daily lake, statistics, hints switch"));
+}
+}  // namespace detail
+
 inline const std::vector<Image>& images() {
     using namespace detail;
     static const std::vector<Image> all = [] {
@@ -322,7 +364,7 @@ inline const std::vector<Image>& images() {
         c = {icon(0, 0, 74, 74, "shop_plus", Meadow, 1)};
         v.push_back(image("image/fizzwing_addclick.png", c, "item panel shop button, pressed"));
         c.clear();
-        c.push_back(make(0, 0, 140, 60, Art::Button, "", "Close", Coral, 0));
+        c.push_back(make(0, 0, 140, 60, Art::Button, "clear_top", "Close", Coral, 0));
         v.push_back(image("image/fizzwing_close.png", c, "item panel close button"));
         v.push_back(image("image/fizzwing_text1.png",
                           {strip(0, 0, 528, 60, "Pick a colour, then tap a duck", "prompt")},
@@ -593,6 +635,7 @@ inline const std::vector<Image>& images() {
         c.push_back(icon(0, 94, 94, 94, "toggle_sound", Meadow, 2));
         c.push_back(icon(94, 94, 94, 94, "toggle_sound", Meadow, 3));
         v.push_back(image("image/setting.png", c, "music and sound toggles"));
+        moreCells(v);
         return v;
     }();
     return all;

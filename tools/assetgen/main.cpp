@@ -1,10 +1,10 @@
 // assetgen: writes every asset the game loads (pictures, particle files, sounds) into an output folder,
 // plus contact-sheet.png, an overview of every picture. The output is the same bytes on every run.
 //
-//   assetgen --out DIR [--jobs N]   generate
-//   assetgen --list                 print "path x y w h" for every cell of every picture
-//   assetgen --files                print every file the generator writes
-//   assetgen --web-icons DIR        write the web page's home-screen icons
+//   assetgen --out DIR [--jobs N] [--report]   generate; --report lists how each PNG was stored
+//   assetgen --list                            print "path x y w h" for every cell of every picture
+//   assetgen --files                           print every file the generator writes
+//   assetgen --web-icons DIR                   write the web page's home-screen icons
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "encode.h"
 #include "inventory.h"
 #include "painters.h"
 #include "particles.h"
@@ -42,6 +43,7 @@ constexpr int kThumb = 232;  // contact sheet tile: thumbnail box
 struct Outcome {
     std::string error;
     cairo_surface_t* thumb = nullptr;
+    art::Encoded stored;  // PNG pictures only
 };
 
 bool writeFile(const fs::path& path, const void* data, size_t size) {
@@ -148,8 +150,13 @@ Outcome renderImage(const Image& im, const fs::path& out) {
     cairo_surface_flush(s);
     fs::path file = out / im.path;
     fs::create_directories(file.parent_path());
-    bool ok = im.path.ends_with(".jpg") ? writeJpeg(s, file)
-                                        : cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    bool ok = true;
+    if (im.path.ends_with(".jpg")) {
+        ok = writeJpeg(s, file);
+    } else {
+        o.stored = art::writePng(s, file.string());
+        ok = o.stored.ok;
+    }
     if (!ok && o.error.empty()) o.error = "cannot write " + file.string();
     o.thumb = thumbnail(s, im);
     cairo_surface_destroy(s);
@@ -198,13 +205,14 @@ bool writeContactSheet(const std::vector<Image>& images, const std::vector<Outco
         art::drawText(cr, im.about, x - 6, y + kThumb + 24, kThumb + 12, 20, about);
     }
     cairo_destroy(cr);
-    bool ok = cairo_surface_write_to_png(s, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    // An overview for people, never loaded by the game: a palette whatever it changes.
+    bool ok = art::writePng(s, file.string(), true).ok;
     cairo_surface_destroy(s);
     return ok;
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR [--jobs N] | --list | --files | --web-icons DIR\n");
+    std::fprintf(stderr, "usage: assetgen --out DIR [--jobs N] [--report] | --list | --files | --web-icons DIR\n");
     return 2;
 }
 
@@ -212,6 +220,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::string outDir;
+    bool report = false;
     int jobs = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -235,6 +244,8 @@ int main(int argc, char** argv) {
         }
         if (a == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (a == "--report") {
+            report = true;
         } else if (a == "--jobs" && i + 1 < argc) {
             jobs = std::max(1, std::atoi(argv[++i]));
         } else {
@@ -288,6 +299,25 @@ int main(int argc, char** argv) {
         errors.push_back("cannot write contact sheet");
     for (Outcome& o : done)
         if (o.thumb) cairo_surface_destroy(o.thumb);
+    int paletted = 0, worst = 0;
+    double worstMean = 0, worstBlock = 0;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const art::Encoded& e = done[i].stored;
+        if (e.palette) {
+            ++paletted;
+            worst = std::max(worst, e.maxDiff);
+            worstMean = std::max(worstMean, e.meanDiff);
+            worstBlock = std::max(worstBlock, e.maxBlockDiff);
+        }
+        if (report && e.ok)
+            std::printf("%-36s %-8s %8zu bytes  change: mean %.3f, pixel max %3d, 4x4 block max %.2f\n",
+                        images[i].path.c_str(), e.palette ? "palette" : "rgba", e.bytes, e.meanDiff,
+                        e.maxDiff, e.maxBlockDiff);
+    }
+    std::printf(
+        "assetgen: %d of %zu pictures stored with a palette (change: mean <= %.3f, pixel max %d, "
+        "4x4 block max %.2f)\n",
+        paletted, images.size(), worstMean, worst, worstBlock);
 
     uintmax_t bytes = 0;
     size_t files = 0;

@@ -377,6 +377,15 @@ void gameBg(cairo_t* cr, const Cell& c) {
             setColor(cr, (r + col) % 2 ? hex(0x9be7ff, 0.16) : hex(0xd0f4ff, 0.22));
             cairo_fill(cr);
         }
+    // A shelf hanging under the top bar (which covers its upper part) as wide as the selection hint
+    // and its points figure, which runs past the hint's own picture to x 600: the figure always sits
+    // on it.
+    roundedRect(cr, pl.px(92), pl.py(1030), 530, 62, 22);
+    setColor(cr, hex(0x35266e));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
     // Shore under the board, where the banner sits.
     cairo_move_to(cr, 0, pl.py(104));
     for (double x = 0; x <= c.w; x += 32) cairo_line_to(cr, x, pl.py(100 + 8 * std::sin(x * 0.05)));
@@ -467,10 +476,13 @@ void praise(cairo_t* cr, const Cell& c) {
     auto it = colours.find(c.text);
     Rgba top = it != colours.end() ? hex(it->second.first) : hex(0xffffff);
     Rgba bottom = it != colours.end() ? hex(it->second.second) : toneDark(0);
-    ovalBurst(cr, c.w / 2, c.h / 2, c.w, c.h, 12, top.alpha(0.55), 0.2);
-    bigWord(cr, c.text, 8, 8, c.w - 16, c.h - 16, c.h * 0.55, hex(0xffffff).mix(top, 0.4), bottom);
-    sparkle(cr, c.w * 0.12, c.h * 0.2, 10, hex(0xfff8d0));
-    sparkle(cr, c.w * 0.88, c.h * 0.78, 12, hex(0xfff8d0));
+    // The word keeps a margin of a fifth of the cell on each side: the game shows it from scale 2 or 3
+    // down to 1, and a word drawn edge to edge would start far past the screen's sides.
+    double mx = c.w * 0.2, my = c.h * 0.2;
+    ovalBurst(cr, c.w / 2, c.h / 2, c.w - 2 * mx, c.h - 2 * my, 12, top.alpha(0.55), 0.2);
+    bigWord(cr, c.text, mx, my, c.w - 2 * mx, c.h - 2 * my, c.h * 0.45, hex(0xffffff).mix(top, 0.4), bottom);
+    sparkle(cr, mx + c.w * 0.02, my + c.h * 0.04, 10, hex(0xfff8d0));
+    sparkle(cr, c.w - mx - c.w * 0.02, c.h - my - c.h * 0.04, 12, hex(0xfff8d0));
 }
 
 void banner(cairo_t* cr, const Cell& c) {
@@ -528,6 +540,14 @@ void itemPanel(cairo_t* cr, const Cell& c) {
     roundedRect(cr, 106, 66, 516, 100, 26);
     setColor(cr, hex(0x1a1240, 0.3));
     cairo_fill(cr);
+    // The count's well beside the shop button (the count is drawn centred at x 136, 52 from the
+    // bottom, up to three digits).
+    roundedRect(cr, 74, c.h - 52 - 19, 66, 38, 19);
+    setColor(cr, hex(0x1a1240, 0.75));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 2.5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
 }
 
 // Skill announcement frames: pop in, hold with turning rays, fade out.
@@ -616,10 +636,20 @@ void mapBg(cairo_t* cr, const Cell& c) {
     Rng rng(33);
     for (int i = 0; i < 10; ++i)
         lilyPad(cr, rng.range(0, c.w), pl.py(rng.range(180, 960)), rng.range(14, 26), rng.uniform() < 0.3);
-    // Top bar band.
+    // Top bar band, opaque, with a flat well under each figure the map and level screens draw on it
+    // (role level, gold and the leaderboard total, at y 1098 on the map and 1102 on the levels).
     roundedRect(cr, -20, -20, c.w + 40, pl.py(1070) + 20, 26);
-    setColor(cr, hex(0x1a1240, 0.55));
-    cairo_fill(cr);
+    setColor(cr, hex(0x2e2166));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    const double wells[3][2] = {{76, 148}, {210, 378}, {474, 628}};
+    for (const auto& wl : wells) {
+        roundedRect(cr, pl.px(wl[0]), pl.py(1124), wl[1] - wl[0], 48, 20);
+        setColor(cr, hex(0x1a1240));
+        cairo_fill(cr);
+    }
     // Shore with the row of buttons.
     cairo_move_to(cr, 0, pl.py(170));
     for (double x = 0; x <= c.w; x += 32) cairo_line_to(cr, x, pl.py(166 + 10 * std::sin(x * 0.04)));
@@ -921,6 +951,15 @@ void summaryPanel(cairo_t* cr, const Cell& c) {
         drawText(cr, "Level score", 40, 292, 250, 32, st);
         drawText(cr, "Rounds cleared", 40, 324, 250, 32, st);
         drawText(cr, "Leaderboard total", 40, 356, 250, 32, st);
+    } else if (c.param == 1) {
+        // The experience track, under the bars: it stays in place while the filled bar slides over it
+        // (the panel places the bars at y 186 from its bottom, the track spans x 159..429).
+        roundedRect(cr, 150, c.h - 186 - 19, 281, 38, 19);
+        setVerticalGradient(cr, c.h - 205, c.h - 167, hex(0x4a3a80), hex(0x2a1f4d));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 3);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
     } else if (c.param == 2) {
         drawText(cr, "Score bonus", 40, 342, 300, 32, st);
         drawText(cr, "Gold bonus", 40, 382, 300, 32, st);
@@ -982,14 +1021,28 @@ void medal(cairo_t* cr, const Cell& c) {
 }
 
 void barFrame(cairo_t* cr, const Cell& c) {
-    // The left end of the experience bar: a sleeve the bar slides out of, and the role-level badge
-    // (the game draws the level at x 252 of this picture).
-    roundedRect(cr, 4, 28, 240, 44, 22);
-    setVerticalGradient(cr, 28, 72, hex(0x7f63c4), hex(0x4a3590));
+    // The left end of the experience bar, hanging off the panel on purpose: a gold badge holder that
+    // covers the sliding bar wherever it is left of the track (the bar's band is y 31..69 of this
+    // picture, the track starts at x 269), and the role-level badge (the game draws the level at x 252).
+    roundedRect(cr, -30, 24, 300, 52, 26);
+    setVerticalGradient(cr, 24, 76, toneLight(5), toneDark(5));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 4);
     setColor(cr, kInk);
     cairo_stroke(cr);
+    // A groove along the holder, and studs, so it reads as a made piece rather than a stray strip.
+    roundedRect(cr, -20, 42, 218, 16, 8);
+    setColor(cr, toneDark(5).scaled(0.78));
+    cairo_fill(cr);
+    for (double x : {40.0, 110.0, 180.0}) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, 50, 5, 0, 2 * M_PI);
+        setColor(cr, hex(0xfff3c0));
+        cairo_fill_preserve(cr);
+        cairo_set_line_width(cr, 2);
+        setColor(cr, kInk);
+        cairo_stroke(cr);
+    }
     cairo_new_sub_path(cr);
     cairo_arc(cr, 252, 50, 42, 0, 2 * M_PI);
     setVerticalGradient(cr, 8, 92, toneLight(5), toneDark(5));
@@ -1070,21 +1123,30 @@ void attributeBg(cairo_t* cr, const Cell& c) {
     Placement pl{320, 568, double(c.w), double(c.h)};
     duskLake(cr, c.w, c.h, pl.py(820), 51);
     // Header: role level badge, experience and the bonuses.
+    // Opaque and flat, so the figures on it never float over the sky behind.
     roundedRect(cr, 14, pl.py(1040), c.w - 28, 230, 30);
-    setColor(cr, hex(0x1a1240, 0.55));
-    cairo_fill(cr);
+    setColor(cr, hex(0x2e2166));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 4);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
     TextStyle st = titleStyle(34);
     st.align = Align::Left;
     drawText(cr, "Duck skills", 28, pl.py(1030), 300, 52, st);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, pl.px(84), pl.py(860), 52, 0, 2 * M_PI);
-    setVerticalGradient(cr, pl.py(912), pl.py(808), toneLight(5), toneDark(5));
+    // Large enough for a two-digit level in its big digits.
+    cairo_arc(cr, pl.px(84), pl.py(862), 62, 0, 2 * M_PI);
+    setVerticalGradient(cr, pl.py(924), pl.py(800), toneLight(5), toneDark(5));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 4.5);
     setColor(cr, kInk);
     cairo_stroke(cr);
-    st = titleStyle(18);
-    drawText(cr, "Lv", pl.px(64), pl.py(914), 40, 22, st);
+    // A flat face inside the rim, where the level's digits go.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, pl.px(84), pl.py(862), 56, 0, 2 * M_PI);
+    setColor(cr, toneLight(5).mix(toneDark(5), 0.35));
+    cairo_fill(cr);
+    // The badge's "Lv" label is on the experience cover, which lies over the badge's top.
     // Bar track under the sliding experience bar.
     roundedRect(cr, pl.px(150), pl.py(932), 372, 28, 14);
     setColor(cr, hex(0x2a1f4d, 0.8));
@@ -1159,15 +1221,26 @@ void activationText(cairo_t* cr, const Cell& c) {
 }
 
 void expCover(cairo_t* cr, const Cell& c) {
-    roundedRect(cr, 2, 2, c.w - 4, c.h - 4, (c.h - 4) / 2);
+    // Placed at x 54 of the screen, so its left 64 pixels lie off the screen; it hides the sliding bar
+    // left of the track. "EXP" sits on the part that shows, and the role badge's "Lv" label (which the
+    // cover would otherwise hide) rides on it as a gold tab over the badge at screen x 84.
+    const double onScreen = 64, badge = 148;
+    roundedRect(cr, -20, 2, c.w + 18, c.h - 4, (c.h - 4) / 2);
     setVerticalGradient(cr, 0, c.h, toneLight(4), toneDark(4));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 3);
     setColor(cr, kInk);
     cairo_stroke(cr);
-    TextStyle st = titleStyle(20);
+    TextStyle st = titleStyle(18);
     st.outlineWidth = 3;
-    drawText(cr, c.text, 0, 2, c.w, c.h - 4, st);
+    drawText(cr, c.text, onScreen + 2, 2, badge - 30 - onScreen - 2, c.h - 4, st);
+    roundedRect(cr, badge - 28, 1, 56, c.h - 2, (c.h - 2) / 2);
+    setVerticalGradient(cr, 0, c.h, toneLight(5), toneDark(5));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    drawText(cr, "Lv", badge - 24, 2, 48, c.h - 4, st);
 }
 
 void expBar(cairo_t* cr, const Cell& c) {
@@ -1217,7 +1290,8 @@ void shopFrame(cairo_t* cr, const Cell& c, const Placement& pl, const std::strin
     st.outlineWidth = 0;
     st.family = "Comfortaa";
     drawText(cr, "Your gold", pl.px(190), pl.py(goldY + 18), 186, 36, st);
-    roundedRect(cr, pl.px(453), pl.py(goldY + 26), 150, 52, 26);
+    // Wide enough for seven digits (the number is centred on x 528, 158 points at most).
+    roundedRect(cr, pl.px(432), pl.py(goldY + 26), 180, 52, 22);
     setColor(cr, hex(0x2a1f4d, 0.75));
     cairo_fill(cr);
 }
@@ -1484,6 +1558,9 @@ const std::map<std::string, Painter>& painters() {
         {"item_shop", itemShop},
         {"coin_shop", coinShop},
         {"settings_bg", settingsBg},
+        // The More panel and the statistics view: a plain panel under its title; the game lays the
+        // buttons, wording and figures over it.
+        {"more_panel", [](cairo_t* cr, const Cell& c) { drawPanel(cr, 0, 20, c.w, c.h - 20, c.text, 1); }},
     };
     return m;
 }

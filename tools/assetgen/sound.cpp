@@ -459,7 +459,9 @@ std::vector<uint8_t> encodeMp3(const Pcm& pcm) {
     lame_set_num_channels(g, pcm.channels);
     lame_set_mode(g, pcm.channels == 1 ? MONO : JOINT_STEREO);
     lame_set_VBR(g, vbr_off);
-    lame_set_brate(g, pcm.channels == 1 ? 96 : 128);
+    // Synthesised tones and noise bursts need no more than 64 kbit/s mono for effects and 96 kbit/s
+    // joint stereo for music; the first visit in a browser downloads every one of them.
+    lame_set_brate(g, pcm.channels == 1 ? 64 : 96);
     lame_set_quality(g, 3);
     lame_set_bWriteVbrTag(g, 1);  // the Info frame carries delay and padding for gapless decoding
     lame_set_write_id3tag_automatic(g, 0);

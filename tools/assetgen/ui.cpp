@@ -310,6 +310,12 @@ bool drawPictogram(cairo_t* cr, const std::string& key, double cx, double cy, do
 bool paintButton(cairo_t* cr, const Cell& c) {
     bool pressed = c.param == 1;
     double w = c.w, h = c.h;
+    if (c.key == "clear_top") {
+        // A button whose cell reaches the screen's top edge: drawn below a margin, so it shows whole.
+        const double margin = 10;
+        cairo_translate(cr, 0, margin);
+        h -= margin;
+    }
     double r = std::min(h / 2 - 2, 30.0);
     Rgba light = toneLight(c.tone), dark = toneDark(c.tone);
     double dy = 0;
@@ -327,7 +333,7 @@ bool paintButton(cairo_t* cr, const Cell& c) {
         slab(cr, 0, 0, w, h, r, light, dark, 4, true);
     }
     double face = h - 4;  // the face without the shadow
-    bool hasIcon = !c.key.empty();
+    bool hasIcon = !c.key.empty() && c.key != "clear_top";
     bool hasText = !c.text.empty();
     if (hasIcon && !hasText) {
         double s = std::min(w, face) * 0.78;
@@ -521,25 +527,27 @@ bool paintIcon(cairo_t* cr, const Cell& c) {
         return true;
     }
     if (k == "item_button") {
-        // The recolour item: a paint-brush duck with the count bubble at the bottom (the game draws
-        // the count at 14 points below the centre).
+        // The recolour item: five colour dots on a slab, with the count bubble as a badge where the game
+        // draws the count (the cell's centre, 14 points below). The slab keeps clear of the cell's left
+        // 36 pixels, where the target's seventh digit sits on the top bar, and of the screen's edge.
         bool pressed = c.param == 1;
         double dy = pressed ? 4 : 0;
-        double s = std::min(w, h) - 16;
+        const double left = 36, right = 138, top = 8, bottom = h - 8;
+        double sw = right - left, sh = bottom - top, mid = (left + right) / 2;
         if (pressed) {
-            roundedRect(cr, (w - s) / 2, (h - s) / 2 + dy, s, s - 4, 30);
+            roundedRect(cr, left, top + dy, sw, sh - 4, 28);
             setVerticalGradient(cr, 0, h, toneLight(1).scaled(0.86), toneDark(1).scaled(0.86));
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 4);
             setColor(cr, kInk);
             cairo_stroke(cr);
         } else {
-            slab(cr, (w - s) / 2, (h - s) / 2, s, s, 30, toneLight(1), toneDark(1), 4, true);
+            slab(cr, left, top, sw, sh, 28, toneLight(1), toneDark(1), 4, true);
         }
         // Five colour dots in an arc: "any colour".
         for (int i = 0; i < 5; ++i) {
             double a = M_PI * (1.15 + 0.175 * i);
-            double px = w / 2 + 30 * std::cos(a), py = h / 2 + 8 + 30 * std::sin(a) + dy;
+            double px = mid + 30 * std::cos(a), py = h / 2 + 4 + 30 * std::sin(a) + dy;
             cairo_new_sub_path(cr);
             cairo_arc(cr, px, py, 9, 0, 2 * M_PI);
             setColor(cr, duckBody(i));
@@ -548,7 +556,7 @@ bool paintIcon(cairo_t* cr, const Cell& c) {
             setColor(cr, kInk);
             cairo_stroke(cr);
         }
-        roundedRect(cr, w / 2 - 24, h / 2 + 14 - 14 + dy, 48, 28, 14);
+        roundedRect(cr, w / 2 - 24, h / 2 + dy, 48, 28, 14);
         setColor(cr, kWhite);
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 3);
@@ -557,19 +565,21 @@ bool paintIcon(cairo_t* cr, const Cell& c) {
         return true;
     }
     if (k == "shop_plus") {
+        // Smaller than its cell: the item count is drawn just right of it, on the panel's count well.
         bool pressed = c.param == 1;
+        const double r = 26;
         if (pressed) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, w / 2, h / 2 + 2, w / 2 - 4, 0, 2 * M_PI);
+            cairo_arc(cr, w / 2, h / 2 + 2, r, 0, 2 * M_PI);
             setVerticalGradient(cr, 0, h, toneLight(3).scaled(0.85), toneDark(3).scaled(0.85));
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 4);
             setColor(cr, kInk);
             cairo_stroke(cr);
-            drawPictogram(cr, "plus", w / 2, h / 2 + 2, w * 0.62);
+            drawPictogram(cr, "plus", w / 2, h / 2 + 2, r * 1.3);
         } else {
-            slab(cr, 2, 2, w - 4, h - 2, w / 2 - 2, toneLight(3), toneDark(3), 4, true);
-            drawPictogram(cr, "plus", w / 2, h / 2 - 2, w * 0.62);
+            slab(cr, w / 2 - r, h / 2 - r, 2 * r, 2 * r + 2, r, toneLight(3), toneDark(3), 4, true);
+            drawPictogram(cr, "plus", w / 2, h / 2 - 2, r * 1.3);
         }
         return true;
     }
