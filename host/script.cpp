@@ -1,12 +1,11 @@
 #include "script.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <sstream>
 #include <vector>
+
+#include "engine/core/decimal.h"
 
 namespace host {
 
@@ -19,21 +18,12 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-// strtod rather than from_chars: the web build's C++ library has no floating-point from_chars. It
-// also takes a sign, hexadecimal and white space, which from_chars refuses; so does this.
-bool toDouble(const std::string& s, double& v) {
-    if (s.empty() || s[0] == '+' || s.find_first_of("xX \t") != std::string::npos) return false;
-    char* end = nullptr;
-    errno = 0;
-    v = std::strtod(s.c_str(), &end);
-    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(v);
+bool toFloat(const std::string& s, float& v) {
+    return engine::parseDecimal(s, v);
 }
 
-bool toFloat(const std::string& s, float& v) {
-    double d = 0;
-    if (!toDouble(s, d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
-    v = float(d);
-    return true;
+bool toDouble(const std::string& s, double& v) {
+    return engine::parseDecimal(s, v);
 }
 
 bool toCount(const std::string& s, long& v) {
