@@ -1,7 +1,9 @@
 # Fails when a source file includes across a layer boundary:
 #   game/ (and the engine's core) include no SDL header and no engine SDL backend header;
-#   game/ includes the JSON library only in its inspection views (Dump*.cpp / Dump*.h);
-#   engine/ includes nothing of game/, host/ or tools/; game/ nothing of host/ or tools/.
+#   game/ includes the JSON library only in its inspection views (Dump*.cpp / Dump*.h) and in the
+#   codec of the daily lake's record files, whose format is JSON (game/more/DailyLake.cpp);
+#   engine/ includes nothing of game/, host/ or tools/; game/ nothing of host/ or tools/;
+#   the board's code (game/board/) nothing of the scenes above it: it talks to them through BoardHost.
 # The engine's SDL backends are the files named sdl_*.* or *_sdl.* (their own library).
 #   cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake
 if(NOT ROOT)
@@ -31,8 +33,11 @@ foreach(f IN LISTS game_files)
   check_file("${f}" "${sdl_header}" "game/ never includes SDL")
   check_file("${f}" "${sdl_backend}" "game/ uses only the engine's core")
   check_file("${f}" "[<\"](host|tools)/" "game/ never includes a host or a tool")
+  if(f MATCHES "/game/board/")
+    check_file("${f}" "[<\"](game/)?(gameplay|scenes|app)/" "the board reaches the scene only through BoardHost")
+  endif()
   get_filename_component(name "${f}" NAME)
-  if(NOT name MATCHES "^Dump")
+  if(NOT name MATCHES "^Dump" AND NOT f MATCHES "/game/more/DailyLake\\.cpp$")
     check_file("${f}" "${json_header}" "JSON only in the game's inspection views, Dump*")
   endif()
 endforeach()

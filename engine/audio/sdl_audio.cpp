@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/resources/assets.h"
+#include "engine/resources/load_report.h"
 
 namespace engine {
 
@@ -57,6 +58,10 @@ void SdlAudio::playBackgroundMusic(const std::string& path, bool loop) {
         if (music_) Mix_FreeMusic(music_);
         std::string full = Assets::fullPath(path);
         music_ = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+        if (!music_)
+            reportUnloadable(
+                "music", path,
+                full.empty() || !Assets::exists(path) ? Assets::whyUnreadable(path) : Mix_GetError());
         musicPath_ = path;
     }
     if (!music_) return;
@@ -83,6 +88,10 @@ Mix_Chunk* SdlAudio::chunk(const std::string& path) {
     if (it != chunks_.end()) return it->second;
     std::string full = Assets::fullPath(path);
     Mix_Chunk* c = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
+    if (!c)
+        reportUnloadable(
+            "sound", path,
+            full.empty() || !Assets::exists(path) ? Assets::whyUnreadable(path) : Mix_GetError());
     chunks_.emplace(path, c);
     return c;
 }

@@ -1,6 +1,8 @@
 #include "engine/resources/assets.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace engine {
@@ -69,6 +71,19 @@ bool Assets::exists(const std::string& relative) {
     if (path.empty()) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+std::string Assets::whyUnreadable(const std::string& relative) {
+    std::string path = fullPath(relative);
+    if (path.empty()) return "the path leaves the assets folder";
+    std::error_code ec;
+    auto st = std::filesystem::status(path, ec);
+    if (st.type() == std::filesystem::file_type::not_found) return "no such file in " + root();
+    if (st.type() != std::filesystem::file_type::regular) return "not a regular file";
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::strerror(errno);
+    std::fclose(f);
+    return "read error";
 }
 
 void Assets::setRecorder(Recorder r) {

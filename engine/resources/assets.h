@@ -13,7 +13,7 @@
 namespace engine {
 
 class Assets {
-public:
+  public:
     static void setRoot(std::string root);
     static const std::string& root();
     /// Root joined with the relative path; a path that leaves the root ("..", absolute) gives "".
@@ -21,6 +21,8 @@ public:
     /// The whole file, or nothing when it is missing or unreadable.
     static std::optional<std::vector<uint8_t>> read(const std::string& relative);
     static bool exists(const std::string& relative);
+    /// Why read() gives nothing for this path, in a few words.
+    static std::string whyUnreadable(const std::string& relative);
 
     /// Test hook: told every asset the engine is asked for. kind is "image", "cell", "particle",
     /// "sound" or "music"; rect is the cell for "cell" requests.

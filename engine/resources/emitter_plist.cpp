@@ -2,6 +2,7 @@
 // fuzz target links this file and tinyxml2 alone.
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -168,7 +169,16 @@ std::optional<EmitterConfig> parseEmitterPlist(const std::vector<uint8_t>& bytes
     if (!haveMax || !haveLife) return std::nullopt;
     if (c.maxParticles <= 0 || c.maxParticles > kMaxParticlesLimit) return std::nullopt;
     if (c.emitterType != 0 && c.emitterType != 1) return std::nullopt;
+    // What a file can ask for is bounded: a swarm of particles that live for no time is work for the
+    // CPU and nothing on the screen.
+    c.maxParticles = std::min(c.maxParticles, kMaxParticlesPerSystem);
+    if (c.life > 0) c.life = std::max(c.life, kMinParticleLife);
     return c;
+}
+
+float emissionRateOf(const EmitterConfig& c) {
+    if (!(c.life > 0) || c.maxParticles <= 0) return 0.f;
+    return std::min(float(c.maxParticles) / std::max(c.life, kMinParticleLife), kMaxEmissionRate);
 }
 
 }  // namespace engine

@@ -11,13 +11,10 @@
 #include <new>
 
 #include "engine/resources/image_decoder.h"
+#include "engine/resources/image_header.h"
 
 namespace engine {
 namespace {
-
-// Larger than any texture a phone GPU takes; refusing it keeps a hostile header from asking for
-// gigabytes of pixels.
-constexpr uint32_t kMaxSide = 16384;
 
 bool isPng(const std::vector<uint8_t>& b) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -29,7 +26,9 @@ std::optional<DecodedImage> decodePng(const std::vector<uint8_t>& bytes) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (image.width == 0 || image.height == 0 || image.width > uint32_t(kMaxImageSide) ||
+        image.height > uint32_t(kMaxImageSide) ||
+        uint64_t(image.width) * image.height > uint64_t(kMaxImagePixels)) {
         png_image_free(&image);
         return std::nullopt;
     }
@@ -53,8 +52,8 @@ std::optional<DecodedImage> decodeJpeg(const std::vector<uint8_t>& bytes) {
     SDL_Surface* loaded = IMG_isJPG(rw) ? IMG_LoadJPG_RW(rw) : nullptr;
     SDL_RWclose(rw);
     if (!loaded) return std::nullopt;
-    if (loaded->w <= 0 || loaded->h <= 0 || uint32_t(loaded->w) > kMaxSide ||
-        uint32_t(loaded->h) > kMaxSide) {
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > kMaxImageSide || loaded->h > kMaxImageSide ||
+        int64_t(loaded->w) * loaded->h > kMaxImagePixels) {
         SDL_FreeSurface(loaded);
         return std::nullopt;
     }
@@ -83,8 +82,14 @@ std::optional<DecodedImage> decodeJpeg(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::optional<DecodedImage> decodeImage(const std::vector<uint8_t>& bytes) {
-    if (bytes.empty()) return std::nullopt;
-    return isPng(bytes) ? decodePng(bytes) : decodeJpeg(bytes);
+    // The header first: a picture over the limits is refused before a byte of it is decoded (a JPEG
+    // decoder allocates the whole picture before anyone can look at its size).
+    std::optional<ImageSize> size = readImageSize(bytes);
+    if (!size) return std::nullopt;
+    std::optional<DecodedImage> image = isPng(bytes) ? decodePng(bytes) : decodeJpeg(bytes);
+    // A file whose frames disagree with its header is not the picture the header describes.
+    if (image && (image->width != size->width || image->height != size->height)) return std::nullopt;
+    return image;
 }
 
 }  // namespace engine

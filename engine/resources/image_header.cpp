@@ -5,9 +5,6 @@
 namespace engine {
 namespace {
 
-// The decoder's own limit: a header that asks for more is refused before anything is allocated.
-constexpr uint32_t kMaxSide = 16384;
-
 uint32_t be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
@@ -21,12 +18,22 @@ uint32_t crc32(const uint8_t* data, size_t n) {
     return c ^ 0xffffffffu;
 }
 
-std::optional<ImageSize> checked(uint32_t w, uint32_t h) {
-    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
-    return ImageSize{int(w), int(h)};
+// The header's own numbers, before any limit.
+struct RawSize {
+    uint32_t width = 0, height = 0;
+};
+
+std::string problemWith(RawSize s) {
+    if (s.width == 0 || s.height == 0) return "the header gives a side of 0 pixels";
+    const std::string size = std::to_string(s.width) + " x " + std::to_string(s.height) + " pixels";
+    if (s.width > uint32_t(kMaxImageSide) || s.height > uint32_t(kMaxImageSide))
+        return size + ", more than " + std::to_string(kMaxImageSide) + " on a side";
+    if (uint64_t(s.width) * s.height > uint64_t(kMaxImagePixels))
+        return size + ", more than " + std::to_string(kMaxImagePixels >> 20) + " Mi pixels";
+    return "";
 }
 
-std::optional<ImageSize> pngSize(const std::vector<uint8_t>& b) {
+std::optional<RawSize> pngSize(const std::vector<uint8_t>& b) {
     // Signature (8), then the IHDR chunk: length 13, type, 13 bytes of data, CRC over type and data.
     if (b.size() < 8 + 4 + 4 + 13 + 4) return std::nullopt;
     const uint8_t* chunk = b.data() + 8;
@@ -52,10 +59,10 @@ std::optional<ImageSize> pngSize(const std::vector<uint8_t>& b) {
     }
     // Compression, filter and interlace methods: 0, 0 and 0 or 1 are the only ones defined.
     if (!valid || d[10] != 0 || d[11] != 0 || d[12] > 1) return std::nullopt;
-    return checked(be32(d), be32(d + 4));
+    return RawSize{be32(d), be32(d + 4)};
 }
 
-std::optional<ImageSize> jpegSize(const std::vector<uint8_t>& b) {
+std::optional<RawSize> jpegSize(const std::vector<uint8_t>& b) {
     if (b.size() < 4 || b[0] != 0xff || b[1] != 0xd8) return std::nullopt;
     size_t i = 2;
     while (i + 4 <= b.size()) {
@@ -79,19 +86,32 @@ std::optional<ImageSize> jpegSize(const std::vector<uint8_t>& b) {
             if (length < 8) return std::nullopt;
             const uint8_t* f = b.data() + i + 4;  // precision, height (2), width (2), components
             if (f[5] == 0) return std::nullopt;
-            return checked(uint32_t(f[3]) << 8 | f[4], uint32_t(f[1]) << 8 | f[2]);
+            return RawSize{uint32_t(f[3]) << 8 | f[4], uint32_t(f[1]) << 8 | f[2]};
         }
         i += 2 + length;
     }
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<ImageSize> readImageSize(const std::vector<uint8_t>& bytes) {
+std::optional<RawSize> rawSize(const std::vector<uint8_t>& bytes) {
     static const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), sig, 8) == 0) return pngSize(bytes);
     return jpegSize(bytes);
+}
+
+}  // namespace
+
+std::optional<ImageSize> readImageSize(const std::vector<uint8_t>& bytes) {
+    std::optional<RawSize> raw = rawSize(bytes);
+    if (!raw || !problemWith(*raw).empty()) return std::nullopt;
+    return ImageSize{int(raw->width), int(raw->height)};
+}
+
+std::string imageHeaderProblem(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return "the file is empty";
+    std::optional<RawSize> raw = rawSize(bytes);
+    if (!raw) return "not a PNG or JPEG picture, or its header is damaged";
+    return problemWith(*raw);
 }
 
 }  // namespace engine

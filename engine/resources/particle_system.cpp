@@ -6,13 +6,17 @@
 
 #include "engine/render/renderer.h"
 #include "engine/resources/assets.h"
+#include "engine/resources/load_report.h"
 #include "engine/resources/texture_cache.h"
 
 namespace engine {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.f;
-constexpr int kMaxParticlesLimit = 10000;
+constexpr int kMaxParticlesLimit = 10000;  // beyond this a configuration is refused, not clamped
+
+// Particles alive in every system together.
+size_t gLiveParticles = 0;
 
 // Parsed emitter files by asset path; a file that failed stays failed until the cache is purged.
 std::map<std::string, std::optional<EmitterConfig>>& configCache() {
@@ -36,7 +40,13 @@ ParticleSystem* ParticleSystem::create(const std::string& plistPath) {
     auto it = cache.find(plistPath);
     if (it == cache.end()) {
         std::optional<EmitterConfig> parsed;
-        if (auto bytes = Assets::read(plistPath)) parsed = parseEmitterPlist(*bytes);
+        auto bytes = Assets::read(plistPath);
+        if (bytes) parsed = parseEmitterPlist(*bytes);
+        if (!parsed)
+            reportUnloadable(
+                "particle", plistPath,
+                bytes ? "not an emitter file (malformed, or a required key missing or out of range)"
+                      : Assets::whyUnreadable(plistPath));
         it = cache.emplace(plistPath, std::move(parsed)).first;
     }
     if (!it->second) return nullptr;
@@ -50,6 +60,14 @@ ParticleSystem* ParticleSystem::createWithConfig(const EmitterConfig& config, co
         [&](ParticleSystem* p) { return p->initWithConfig(config, folder); });
 }
 
+ParticleSystem::~ParticleSystem() {
+    gLiveParticles -= particles_.size();
+}
+
+size_t ParticleSystem::liveParticleCount() {
+    return gLiveParticles;
+}
+
 void ParticleSystem::purgeConfigCache() {
     configCache().clear();
 }
@@ -58,9 +76,11 @@ bool ParticleSystem::initWithConfig(const EmitterConfig& c, const std::string& f
     if (!init()) return false;
     if (c.maxParticles <= 0 || c.maxParticles > kMaxParticlesLimit) return false;
     config_ = c;
-    particles_.reserve(size_t(c.maxParticles));
-    // Enough particles per second to keep the pool full at the mean life span.
-    emissionRate_ = c.life > 0 ? float(c.maxParticles) / c.life : 0.f;
+    // A configuration made in code gets the bounds a file gets.
+    config_.maxParticles = std::min(c.maxParticles, kMaxParticlesPerSystem);
+    if (config_.life > 0) config_.life = std::max(config_.life, kMinParticleLife);
+    particles_.reserve(size_t(config_.maxParticles));
+    emissionRate_ = emissionRateOf(config_);
     if (!c.textureFile.empty()) {
         std::string path = folder.empty() ? c.textureFile : folder + "/" + c.textureFile;
         texture_ = TextureCache::instance().addImage(path);
@@ -81,6 +101,7 @@ void ParticleSystem::emit() {
     Particle p{};
     p.life = c.life + c.lifeVar * rnd();
     if (!(p.life > 0)) return;  // born dead: nothing to show
+    p.life = std::max(p.life, kMinParticleLife);
 
     p.pos = {c.sourceVarX * rnd(), c.sourceVarY * rnd()};
     for (int i = 0; i < 4; ++i) {
@@ -121,6 +142,7 @@ void ParticleSystem::emit() {
         p.pos = p.origin + Vec2(-std::cos(p.angle), -std::sin(p.angle)) * p.radius;
     }
     particles_.push_back(p);
+    ++gLiveParticles;
 }
 
 void ParticleSystem::onEnter() {
@@ -134,7 +156,13 @@ void ParticleSystem::update(float dt) {
     if (active_ && emissionRate_ > 0) {
         const float interval = 1.f / emissionRate_;
         if (particles_.size() < capacity) emitCounter_ += dt;
-        while (particles_.size() < capacity && emitCounter_ > interval) {
+        // At most a pool's worth of attempts a frame (particles born dead take no room), and none
+        // while every system together holds the global cap: a frame's cost stays bounded.
+        for (size_t tries = 0; particles_.size() < capacity && emitCounter_ > interval; ++tries) {
+            if (tries >= capacity || gLiveParticles >= kMaxLiveParticles) {
+                emitCounter_ = 0;
+                break;
+            }
             emit();
             emitCounter_ -= interval;
         }
@@ -149,6 +177,7 @@ void ParticleSystem::update(float dt) {
             // Order among particles does not matter: swap the last one in.
             p = particles_.back();
             particles_.pop_back();
+            --gLiveParticles;
             continue;
         }
         if (config_.emitterType == 0) {
@@ -185,6 +214,7 @@ void ParticleSystem::resetSystem() {
     active_ = true;
     elapsed_ = 0;
     emitCounter_ = 0;
+    gLiveParticles -= particles_.size();
     particles_.clear();
 }
 

@@ -1,6 +1,7 @@
 // Particle systems loaded from property-list emitter files (gravity and radius modes).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,14 +32,25 @@ struct EmitterConfig {
     float maxRadius = 0, maxRadiusVar = 0, minRadius = 0, minRadiusVar = 0;
     float rotatePerSecond = 0, rotatePerSecondVar = 0;
     int blendSrc = 770, blendDst = 771;  // GL enums; dst 1 means additive
-    std::string textureFile;  // relative to the property-list file's folder
+    std::string textureFile;             // relative to the property-list file's folder
 };
 
+/// What a file may ask of one particle system, far above what any shipped effect uses (40
+/// particles, lives of half a second): beyond these an effect is a CPU sink, not a picture.
+constexpr int kMaxParticlesPerSystem = 1000;
+constexpr float kMinParticleLife = 1.f / 60.f;  // seconds: one frame
+constexpr float kMaxEmissionRate = 5000.f;      // particles per second
+/// Live particles of all systems together; a system emits nothing more while they are reached.
+constexpr size_t kMaxLiveParticles = 20000;
+
 /// Parses a property-list emitter file's bytes; nothing when it is malformed or lacks required keys.
+/// The particle count is clamped to kMaxParticlesPerSystem and a positive life to kMinParticleLife.
 std::optional<EmitterConfig> parseEmitterPlist(const std::vector<uint8_t>& bytes);
+/// Particles per second that keep the pool full at the mean life, at most kMaxEmissionRate.
+float emissionRateOf(const EmitterConfig& config);
 
 class ParticleSystem : public Node {
-public:
+  public:
     /// Null when the file is missing or malformed. The texture named in the file is loaded through the
     /// texture cache (a missing texture draws nothing; the system still runs).
     static ParticleSystem* create(const std::string& plistPath);
@@ -57,13 +69,16 @@ public:
     void setAutoRemoveOnFinish(bool on) { autoRemove_ = on; }
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     size_t getParticleCount() const { return particles_.size(); }
+    /// Live particles of every system (see kMaxLiveParticles).
+    static size_t liveParticleCount();
+    ~ParticleSystem() override;
     const EmitterConfig& config() const { return config_; }
 
     void onEnter() override;
     void update(float dt) override;
     void draw(Renderer& renderer, const Affine& transform) override;
 
-private:
+  private:
     struct Particle {
         Vec2 pos, dir;
         Vec2 origin;  // radius mode: the emission point the particle circles around

@@ -5,6 +5,7 @@
 #include "engine/resources/assets.h"
 #include "engine/resources/image_decoder.h"
 #include "engine/resources/image_header.h"
+#include "engine/resources/load_report.h"
 #include "engine/resources/particle_system.h"
 
 namespace engine {
@@ -33,6 +34,11 @@ Texture* TextureCache::addImage(const std::string& path) {
     }
     if (!texture) {
         failed_[path] = true;
+        const std::string headerProblem = bytes ? imageHeaderProblem(*bytes) : "";
+        reportUnloadable("image", path,
+                         !bytes                   ? Assets::whyUnreadable(path)
+                         : !headerProblem.empty() ? headerProblem
+                                                  : "the picture data is damaged");
         return nullptr;
     }
     textures_[path] = texture;
@@ -44,11 +50,21 @@ std::optional<std::vector<uint8_t>> decodeTexturePixels(const Texture& texture) 
     if (want == 0) return std::nullopt;
     if (texture.pixels().size() == want) return texture.pixels();
     auto bytes = Assets::read(texture.path());
-    if (!bytes) return std::nullopt;
+    if (!bytes) {
+        reportUnloadable("image", texture.path(), Assets::whyUnreadable(texture.path()));
+        return std::nullopt;
+    }
     auto image = decodeImage(*bytes);
     if (!image || image->width != texture.width() || image->height != texture.height() ||
-        image->rgba.size() != want)
+        image->rgba.size() != want) {
+        // A texture made from the header alone meets damaged data only here, when first drawn.
+        const std::string headerProblem = imageHeaderProblem(*bytes);
+        reportUnloadable("image", texture.path(),
+                         !headerProblem.empty() ? headerProblem
+                         : image                ? "the picture changed size since it was first read"
+                                                : "the picture data is damaged");
         return std::nullopt;
+    }
     return std::move(image->rgba);
 }
 

@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "board/BoardHost.h"
 #include "board/Helper.h"
 #include "engine/actions/actions.h"
 #include "engine/core/random.h"
 #include "engine/resources/texture_cache.h"
-#include "gameplay/FizzwingScene.h"
 
 namespace {
 constexpr float kFrameW = 64.f;
@@ -75,7 +75,7 @@ void BodyNode::createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const
     removeBody();
     zBase = z;
 
-    FizzwingScene* scene = FizzwingScene::instance();
+    BoardHost* host = board::host();
     auto& cache = engine::TextureCache::instance();
     animationTexture = cache.addImage(animationSheet ? animationSheet : "");
     skillTexture = cache.addImage(skillSheet ? skillSheet : "");
@@ -100,11 +100,12 @@ void BodyNode::createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const
     RestartSelectAnim();
     selectSprite->setVisible(false);
 
-    if (scene) {
-        scene->addChild(bombMarkSprite, 101 - zBase);
-        scene->addChild(skillSprite, 100 - zBase);
-        scene->addChild(idleSprite, 100 - zBase);
-        scene->addChild(selectSprite, 100 - zBase);
+    if (host) {
+        engine::Node& layer = host->boardLayer();
+        layer.addChild(bombMarkSprite, 101 - zBase);
+        layer.addChild(skillSprite, 100 - zBase);
+        layer.addChild(idleSprite, 100 - zBase);
+        layer.addChild(selectSprite, 100 - zBase);
     }
 
     if (!world || !bodyDef) return;
@@ -170,12 +171,12 @@ void BodyNode::PlayBombAnim() {
 }
 
 void BodyNode::PlayAdditionBomb() {
-    FizzwingScene* scene = FizzwingScene::instance();
-    if (!scene || !body) return;
+    BoardHost* host = board::host();
+    if (!host || !body) return;
     engine::ParticleSystem* effect = engine::ParticleSystem::create("effect/red_boom_ipad.plist");
     if (!effect) return;
     additionBombEffect = effect;
-    scene->addChild(effect, 101);
+    host->boardLayer().addChild(effect, 101);
     effect->setTexture(engine::TextureCache::instance().addImage("effect/red_boom.png"));
     effect->setPosition(Helper::toPixels(body->GetPosition()) * 2.f);
     effect->setAutoRemoveOnFinish(true);

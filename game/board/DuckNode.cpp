@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <new>
 
+#include "board/BoardHost.h"
 #include "board/BoardRules.h"
 #include "board/Helper.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
-#include "gameplay/FizzwingScene.h"
-#include "more/Stats.h"
 #include "state/GameConfig.h"
 
 namespace {
@@ -123,10 +122,7 @@ void DuckNode::moveBodyTo(float x, float y) {
 }
 
 void DuckNode::clearGridCell() {
-    FizzwingScene* scene = FizzwingScene::instance();
-    // A duck scheduled to pop left its cell earlier; another duck may hold it by now.
-    if (scene && board::inside(row, column) && scene->grid[row][column] == this)
-        scene->grid[row][column] = nullptr;
+    if (BoardHost* host = board::host(); host && board::inside(row, column)) host->leaveCell(this, row, column);
 }
 
 void DuckNode::UpdateXpos(int r, int c) {
@@ -149,15 +145,15 @@ void DuckNode::UpdateYpos(int r, int c) {
 }
 
 void DuckNode::startRecolourEffect(bool byItem, float x, float y) {
-    FizzwingScene* scene = FizzwingScene::instance();
+    BoardHost* host = board::host();
     moveBodyTo(float(targetX), y + 10.f);
     movingHorizontally = false;
     verticalSpeed = 1.f;
-    if (!scene) return;
+    if (!host) return;
     engine::ParticleSystem* effect =
         engine::ParticleSystem::create(byItem ? "effect/fizzwing_boom.plist" : "effect/change2.plist");
     if (!effect) return;
-    scene->addChild(effect, 101);
+    host->boardLayer().addChild(effect, 101);
     effect->setTexture(
         engine::TextureCache::instance().addImage(byItem ? "effect/star.png" : "effect/change2.png"));
     effect->setPosition((x - 16.f) * 2.f, y * 2.f);
@@ -170,7 +166,7 @@ void DuckNode::startRecolourEffect(bool byItem, float x, float y) {
 }
 
 void DuckNode::UpdateLife(float dt) {
-    FizzwingScene* scene = FizzwingScene::instance();
+    BoardHost* host = board::host();
     const engine::Vec2 start = boardPosition();
     const float x = start.x, y = start.y;
 
@@ -189,7 +185,7 @@ void DuckNode::UpdateLife(float dt) {
             hopping = false;
             accelerating = true;
             verticalSpeed = 0.f;
-            if (scene && column >= 0 && column < board::kColumns) scene->columnLanded[column] = true;
+            if (host && column >= 0 && column < board::kColumns) host->markColumnLanded(column);
         } else {
             moveBodyTo(x, y + verticalSpeed);
             verticalSpeed = std::max(verticalSpeed - 1.f, 1.f);
@@ -216,10 +212,8 @@ void DuckNode::UpdateLife(float dt) {
             playEffect("sounds/landing.mp3");
             landingSound = false;
         }
-        if (scene && column >= 0 && column < board::kColumns && scene->columnLanded[column]) {
+        if (host && column >= 0 && column < board::kColumns && host->takeColumnLanded(column))
             playEffect("sounds/landing2.mp3");
-            scene->columnLanded[column] = false;
-        }
     }
     if (x > float(targetX)) {
         moveBodyTo(x - horizontalSpeed, y);
@@ -250,7 +244,7 @@ void DuckNode::UpdateLife(float dt) {
             popScheduled = false;
             int k = board::popIndex(popDelay);
             if (!silentPop) playEffect(board::popSound(k).c_str());
-            if (scene) scene->ShowCombNum(k, int(x), int(y));
+            if (host) host->onDuckPopped(k, int(x), int(y));
         }
     }
 
@@ -261,17 +255,7 @@ void DuckNode::UpdateLife(float dt) {
             life = -1.f;
             endBonus = false;
             if (noPopEffect) return;
-            if (scene) {
-                scene->bonusCounter += 1;
-                if (scene->bonusCounter < 11) {
-                    playEffect("sounds/rewardscore.mp3");
-                    scene->addBonusScoreNumber(scene->bonusTable[scene->bonusCounter]);
-                } else if (!scene->bonusOverflowPlayed) {
-                    playEffect("sounds/rewardscore2.mp3");
-                    scene->bonusOverflowPlayed = true;
-                }
-                scene->removeStar(this);
-            }
+            if (host) host->onDuckClearedForBonus(*this);
             clearGridCell();
             endDelay = 0.f;
             popTimer = 0.f;
@@ -282,12 +266,12 @@ void DuckNode::UpdateLife(float dt) {
         removeSprite();
         removeBody();
         if (!noPopEffect) {
-            if (scene) scene->PlayDuckEffects(colour, int(x), int(y));
+            if (host) host->onDuckEffect(colour, int(x), int(y));
             setVisible(false);
         }
         clearGridCell();
         // A duck that dies while still live (pushed off the board) must not stay in the live list.
-        if (scene) scene->removeStar(this);
+        if (host) host->onDuckGone(*this);
         // Last use of this node: the removal may release it at the end of the frame.
         removeFromParentAndCleanup(true);
     }
@@ -295,90 +279,25 @@ void DuckNode::UpdateLife(float dt) {
 
 void DuckNode::UpdateMouseEvent(engine::Vec2 point) {
     if (!body) return;
-    FizzwingScene* scene = FizzwingScene::instance();
-    if (!scene) return;
+    BoardHost* host = board::host();
+    if (!host) return;
     const engine::Vec2 p = boardPosition();
     hitRect = engine::Rect((p.x - float(cellWidth / 2)) * 2.f, (p.y - float(cellHeight / 2)) * 2.f,
                            float(cellWidth * 2 - 2), float(cellHeight * 2 - 2));
     if (!hitRect.contains(point)) return;
-
-    if (scene->itemColour == -1 && scene->itemPanelOpen) {
-        scene->menuCallbackSelectHideDuckUI();
-        return;
-    }
-    if (scene->itemColour >= 0) {
-        GameConfig* cfg = GameConfig::getSingletonPtr();
-        if (!cfg || cfg->fizzwingCount < 1 || colour == scene->itemColour) return;
-        ChangeDuck(scene->itemColour, false);
-        scene->menuCallbackSelectHideDuckUI();
-        return;
-    }
-    if (!selected) {
-        playEffect("sounds/tap.mp3");
-        scene->OnMouseClickStar(column, row, colour);
-    } else if (!scene->redBombArmed) {
-        secondTap();
-    } else {
-        scene->redBombArmed = false;
-        stats::noteSkill(1);
-        stats::noteBomb();
-        stats::notePop(1, scene->bombGroupCount);
-        for (const DuckNode* victim : scene->bombVictims) stats::notePop(victim->colour, 1);
-        playEffect("sounds/boom.mp3");
-        scene->PlayBombSelEffect();
-        scene->PlayBombAdditionEffect();
-        scene->CheckBombMissions(colour, scene->bombGroupCount);
-        scene->PreShowBoomNum(scene->bombGroupCount - 2, int(p.x), int(p.y));
-        scene->startBombDelay();
-    }
-}
-
-void DuckNode::secondTap() {
-    FizzwingScene* scene = FizzwingScene::instance();
-    GameConfig* cfg = GameConfig::getSingletonPtr();
-    if (!scene || !cfg) return;
-    // Read before the fill: the fill removes this duck from the board, not its body.
-    const engine::Vec2 p = boardPosition();
-    const int c = colour;
-    scene->popCount = 0;
-    const int oldTotal = cfg->curTotalScore;
-    scene->removeSameColorStars(column, row, c);
-    const int n = std::clamp(scene->popCount, 0, 110);
-    stats::notePop(c, n);
-    if (board::skillFires(cfg->attributeLevelOf(c), n)) stats::noteSkill(c);
-    const int newTotal = board::addScore(oldTotal, scene->groupScores[n]);
-    scene->addCurScoreNumberByAnim(oldTotal, newTotal, n);
-    cfg->setCurTotalScore(newTotal);
-    scene->PreShowBoomNum(n, int(p.x), int(p.y));
-    scene->ShowMissionBarByType(c);
-    scene->popCount = 0;
-    scene->startPopWait(float(n) * 0.1f);
+    host->onDuckTapped(*this, p);
 }
 
 void DuckNode::ChangeDuck(int c, bool fromSkill) {
     playEffect("sounds/change_color.mp3");
     colour = c;
-    FizzwingScene* scene = FizzwingScene::instance();
-    if (!fromSkill) {
-        recolouredByItem = true;
-        recolouredBySkill = false;
-        GameConfig* cfg = GameConfig::getSingletonPtr();
-        if (cfg && cfg->fizzwingCount >= 1) {
-            stats::noteItemUsed();
-            cfg->setFizzwingCount(cfg->fizzwingCount - 1);
-            if (scene) {
-                scene->addFizzwingCountNumber(cfg->fizzwingCount);
-                scene->addFizzwingCountNumberTop(cfg->fizzwingCount);
-            }
-        }
-    } else {
-        recolouredBySkill = true;
-        recolouredByItem = false;
-    }
+    BoardHost* host = board::host();
+    recolouredByItem = !fromSkill;
+    recolouredBySkill = fromSkill;
     life = maxLife = kDuckLife;
     cellWidth = cellHeight = kCell;
     // Built straight at the target (board units): the same definitions as a new duck.
-    buildBody(scene ? scene->world : (body ? body->GetWorld() : nullptr),
+    buildBody(host ? host->boardWorld() : (body ? body->GetWorld() : nullptr),
               engine::Vec2(float(targetX), float(targetY)));
     movingVertically = false;
     movingHorizontally = false;

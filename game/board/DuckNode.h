@@ -1,6 +1,6 @@
-// One duck on the board: its cell, its target position and its per-frame movement, pop and
-// end-of-round state, and its reaction to a touch. All board motion happens here, one step per frame,
-// by moving the body; the scene only sets targets and flags.
+// One duck on the board, a view with a body: its cell, its target position and its per-frame movement,
+// pop and end-of-round animation, and its hit-test. All board motion happens here, one step per frame,
+// by moving the body; what a tap or a pop means is decided by the board's host (BoardHost).
 #pragma once
 
 #include "board/BodyNode.h"
@@ -21,8 +21,10 @@ class DuckNode : public BodyNode {
     void UpdateXpos(int row, int column);
     /// New row: a duck whose row changed starts its hop of one cell before it falls.
     void UpdateYpos(int row, int column);
-    /// Touch began at `point` (scene coordinates).
+    /// Touch began at `point` (scene coordinates): a touch on the duck is reported to the board's host.
     void UpdateMouseEvent(engine::Vec2 point);
+    /// The duck turns `colour`: a sound, a new body and sprites, then the item's or the skill's effect.
+    /// What the item costs is the host's business.
     void ChangeDuck(int colour, bool fromSkill);
     void DestroyStar();
 
@@ -69,5 +71,4 @@ class DuckNode : public BodyNode {
     void startRecolourEffect(bool byItem, float x, float y);
     /// Clears grid[row][column] when it still holds this duck.
     void clearGridCell();
-    void secondTap();
 };

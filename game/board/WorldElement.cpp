@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "board/BoardHost.h"
 #include "board/DuckNode.h"
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/platform.h"
-#include "gameplay/FizzwingScene.h"
 #include "more/DailyLake.h"
 #include "state/GameConfig.h"
 
@@ -27,10 +27,10 @@ void WorldElement::BuildWorld(b2World* world) {
 }
 
 void WorldElement::AddBackground(b2World*) {
-    if (FizzwingScene* scene = FizzwingScene::instance()) {
+    if (BoardHost* host = board::host()) {
         engine::Sprite* background = engine::Sprite::create("image/background.png");
         background->setPosition(384, 568);
-        scene->addChild(background, -1);
+        host->boardLayer().addChild(background, -1);
     }
     // A daily round's board and draws come from the day's seed, whatever ran before.
     const daily::Plan* dailyPlan = daily::plan();
@@ -57,7 +57,7 @@ void WorldElement::Shuffle() {
 }
 
 void WorldElement::AddTarget(b2World* world) {
-    FizzwingScene* scene = FizzwingScene::instance();
+    BoardHost* host = board::host();
     for (int i = 0; i < 500; ++i) Shuffle();
     std::optional<Layout> layout = pendingLayout();
     pendingLayout().reset();
@@ -75,32 +75,27 @@ void WorldElement::AddTarget(b2World* world) {
             duck->verticalSpeed = 12.f;
             duck->landingSound = true;
             if (duck->idleSprite) duck->idleSprite->setVisible(false);
-            if (!scene) continue;
-            scene->addChild(duck, -1);
-            scene->ducks.push_back(duck);
-            scene->grid[r][c] = duck;
+            if (host) host->addLiveDuck(duck, r, c);
         }
 }
 
 void WorldElement::AddNewDucks(b2World* world, int) {
-    FizzwingScene* scene = FizzwingScene::instance();
+    BoardHost* host = board::host();
     refillCount += 1;
-    if (!scene) return;
-    const int colour = scene->greenSkillColour;
+    if (!host) return;
+    const int colour = host->refillColour();
     if (colour < 0 || colour >= board::kColours) return;  // a duck without a colour has no body
     for (int c = 0; c < board::kColumns; ++c) {
-        if (scene->grid[board::kRows - 1][c]) continue;
+        if (host->duckAt(board::kRows - 1, c)) continue;
         int top = -1;
         for (int r = 0; r < board::kRows; ++r)
-            if (scene->grid[r][c]) top = r;
+            if (host->duckAt(r, c)) top = r;
         int r = top + 1;
         DuckNode* duck =
             DuckNode::stoneboxWithWorld(world, engine::Vec2(float(2 * board::cellX(c)), 1400.f), colour,
                                         refillCount, board::cellX(c), board::cellY(r, offsetY()), c, r);
         if (!duck) continue;
         duck->verticalSpeed = 8.f;
-        scene->addChild(duck, -1);
-        scene->ducks.push_back(duck);
-        scene->grid[r][c] = duck;
+        host->addLiveDuck(duck, r, c);
     }
 }

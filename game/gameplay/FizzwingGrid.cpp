@@ -5,6 +5,8 @@
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "engine/actions/actions.h"
+#include "engine/platform.h"
+#include "more/Stats.h"
 #include "state/GameConfig.h"
 
 namespace {
@@ -36,6 +38,71 @@ bool FizzwingScene::onTouchBegan(engine::Touch* touch, engine::TouchEvent*) {
     // A pop removes ducks from the list during the loop: its length is read again after each call.
     for (size_t i = 0; i < ducks.size(); ++i) ducks[i]->UpdateMouseEvent(point);
     return true;
+}
+
+void FizzwingScene::onDuckTapped(DuckNode& duck, engine::Vec2 p) {
+    if (itemColour == -1 && itemPanelOpen) {
+        menuCallbackSelectHideDuckUI();
+        return;
+    }
+    if (itemColour >= 0) {
+        useItemOn(duck);
+        return;
+    }
+    if (!duck.selected) {
+        engine::audio().playEffect("sounds/tap.mp3", false, 1.0f, 0.0f, 1.0f);
+        OnMouseClickStar(duck.column, duck.row, duck.colour);
+    } else if (!redBombArmed) {
+        popSelectedGroup(duck, p);
+    } else {
+        redBombArmed = false;
+        stats::noteSkill(1);
+        stats::noteBomb();
+        stats::notePop(1, bombGroupCount);
+        for (const DuckNode* victim : bombVictims) stats::notePop(victim->colour, 1);
+        engine::audio().playEffect("sounds/boom.mp3", false, 1.0f, 0.0f, 1.0f);
+        PlayBombSelEffect();
+        PlayBombAdditionEffect();
+        CheckBombMissions(duck.colour, bombGroupCount);
+        PreShowBoomNum(bombGroupCount - 2, int(p.x), int(p.y));
+        startBombDelay();
+    }
+}
+
+void FizzwingScene::popSelectedGroup(DuckNode& duck, engine::Vec2 p) {
+    GameConfig* cfg = GameConfig::getSingletonPtr();
+    if (!cfg) return;
+    // Read before the fill: the fill takes the duck off the board, not its body.
+    const int c = duck.colour;
+    popCount = 0;
+    const int oldTotal = cfg->curTotalScore;
+    removeSameColorStars(duck.column, duck.row, c);
+    const int n = std::clamp(popCount, 0, 110);
+    stats::notePop(c, n);
+    if (board::skillFires(cfg->attributeLevelOf(c), n)) stats::noteSkill(c);
+    const int newTotal = board::addScore(oldTotal, groupScores[n]);
+    addCurScoreNumberByAnim(oldTotal, newTotal, n);
+    cfg->setCurTotalScore(newTotal);
+    PreShowBoomNum(n, int(p.x), int(p.y));
+    ShowMissionBarByType(c);
+    popCount = 0;
+    startPopWait(float(n) * 0.1f);
+}
+
+void FizzwingScene::addLiveDuck(DuckNode* duck, int row, int column) {
+    addChild(duck, -1);
+    ducks.push_back(duck);
+    grid[row][column] = duck;
+}
+
+void FizzwingScene::leaveCell(const DuckNode* duck, int row, int column) {
+    if (grid[row][column] == duck) grid[row][column] = nullptr;
+}
+
+bool FizzwingScene::takeColumnLanded(int column) {
+    const bool landed = columnLanded[column];
+    columnLanded[column] = false;
+    return landed;
 }
 
 void FizzwingScene::ClearAllSelection() {

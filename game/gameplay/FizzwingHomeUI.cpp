@@ -6,6 +6,7 @@
 #include "engine/director/scene_manager.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/platform.h"
+#include "more/Stats.h"
 #include "scenes/FizzwingShopScene.h"
 #include "scenes/ProgressUi.h"
 #include "scenes/SelectMapScene.h"
@@ -190,6 +191,17 @@ void FizzwingScene::menuCallbackSelectHideDuckUI() {
         itemPanel->runAction(Sequence::create(
             {DelayTime::create(kPanelSlide), CallFunc::create([this] { EnableHomeUITouch(); })}));
     }
+}
+
+void FizzwingScene::useItemOn(DuckNode& duck) {
+    GameConfig* cfg = GameConfig::getSingletonPtr();
+    if (!cfg || cfg->fizzwingCount < 1 || duck.colour == itemColour) return;
+    duck.ChangeDuck(itemColour, false);
+    stats::noteItemUsed();
+    cfg->setFizzwingCount(cfg->fizzwingCount - 1);
+    addFizzwingCountNumber(cfg->fizzwingCount);
+    addFizzwingCountNumberTop(cfg->fizzwingCount);
+    menuCallbackSelectHideDuckUI();
 }
 
 void FizzwingScene::EnableHomeUITouch() {

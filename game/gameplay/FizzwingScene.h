@@ -14,6 +14,8 @@
 #include "engine/input/menu.h"
 #include "engine/input/touch.h"
 #include "engine/resources/particle_system.h"
+#include "board/BoardHost.h"
+#include "board/BoardWorld.h"
 #include "gameplay/RoundState.h"
 #include "gameplay/ScoringRules.h"
 #include "ui/Numerals.h"
@@ -23,7 +25,7 @@ class b2ContactFilter;
 class DuckNode;
 class WorldElement;
 
-class FizzwingScene : public engine::Scene, public RoundState {
+class FizzwingScene : public engine::Scene, public RoundState, public BoardHost {
 public:
     static constexpr int kRows = 11;
     static constexpr int kColumns = 10;
@@ -50,6 +52,10 @@ public:
     void destroyAllBodies();
     /// The level is over: effects stopped, board freed, all children removed, engine update off.
     void tearDownForSummary();
+    /// A new world and world builder for the round (world and worldElement point at them).
+    void makeWorld();
+    /// Frees the world and the world builder; the bodies must be gone first (destroyAllBodies).
+    void freeWorld();
 
     // ---- touches, selection and popping (FizzwingGrid.cpp) ----
     bool onTouchBegan(engine::Touch* touch, engine::TouchEvent* event);
@@ -63,6 +69,23 @@ public:
     void removeStar(DuckNode* duck);
     /// Every live duck unselected: selection and skill sprites hidden, idle sprite shown.
     void ClearAllSelection();
+    /// The second tap on a selected group (no red bomb armed): the group pops and scores.
+    void popSelectedGroup(DuckNode& duck, engine::Vec2 boardPosition);
+
+    // ---- the board's host: what the ducks and the world builder ask and report (FizzwingGrid.cpp) ----
+    engine::Node& boardLayer() override { return *this; }
+    b2World* boardWorld() override { return world; }
+    void addLiveDuck(DuckNode* duck, int row, int column) override;
+    DuckNode* duckAt(int row, int column) const override { return grid[row][column]; }
+    void leaveCell(const DuckNode* duck, int row, int column) override;
+    void markColumnLanded(int column) override { columnLanded[column] = true; }
+    bool takeColumnLanded(int column) override;
+    int refillColour() const override { return greenSkillColour; }
+    void onDuckTapped(DuckNode& duck, engine::Vec2 boardPosition) override;
+    void onDuckPopped(int order, int x, int y) override { ShowCombNum(order, x, y); }
+    void onDuckClearedForBonus(DuckNode& duck) override;
+    void onDuckEffect(int colour, int x, int y) override { PlayDuckEffects(colour, x, y); }
+    void onDuckGone(DuckNode& duck) override { removeStar(&duck); }
 
     // ---- gravity and column closing (FizzwingGravity.cpp) ----
     void updateGridInfo();
@@ -147,6 +170,9 @@ public:
     void menuCallbackSelectRedDuck();
     void menuCallbackSelectHideDuckUI();
     void EnableHomeUITouch();
+    /// A tap on a duck with a colour picked in the item panel: the duck takes the colour for one item
+    /// (not when it has it already or none is left) and the panel closes.
+    void useItemOn(DuckNode& duck);
     void menuCallbackShowFizzwingShop();
     /// Redraws the top bar's home button for missionsLeft (3 or more, 2, 1, 0).
     void UpdateHomeButton();
@@ -201,9 +227,9 @@ public:
     static float restartTimer;
 
     // Board.
-    b2World* world = nullptr;                         // owned; gravity (0, 0)
-    std::unique_ptr<b2ContactFilter> contactFilter;   // ducks never collide with each other
-    WorldElement* worldElement = nullptr;             // owned; one per round
+    BoardWorld worldOwner;                            // owns the round's world and world builder
+    b2World* world = nullptr;                         // worldOwner's; gravity (0, 0)
+    WorldElement* worldElement = nullptr;             // worldOwner's; one per round
     engine::Ptr<engine::TouchListener> touchListener;
     engine::Sprite* topBar = nullptr;
     std::vector<engine::ParticleSystem*> effects;     // pop effects; stopped and removed at teardown

@@ -5,7 +5,6 @@
 
 #include "FizzwingScene.h"
 #include "board/BoardRules.h"
-#include "board/DuckContactFilter.h"
 #include "board/DuckNode.h"
 #include "board/WorldElement.h"
 #include "engine/actions/actions.h"
@@ -145,7 +144,6 @@ bool FizzwingScene::init() {
     missionsLeft = 3;
     clearedRounds = 0;
     cfg.missionsLeft = 0;
-    worldElement = nullptr;
 
     if (cfg.isContinue && cfg.xmlCurLevel == cfg.currLevel && cfg.xmlContinueCount >= 1) {
         cfg.setSmallLevel(cfg.xmlLevel);
@@ -188,13 +186,11 @@ FizzwingScene::~FizzwingScene() {
     // Bodies and sprites first, while the world exists; the duck nodes themselves go with the
     // scene's children and never touch either again.
     destroyAllBodies();
-    delete worldElement;
-    worldElement = nullptr;
-    delete world;
-    world = nullptr;
+    freeWorld();
     if (touchListener) engine::EventDispatcher::instance().removeListener(touchListener.get());
     // Another gameplay scene may already have taken over (a level opened over this one).
     if (s_instance == this) s_instance = nullptr;
+    if (board::host() == this) board::setHost(nullptr);
 }
 
 void FizzwingScene::initScene() {
@@ -203,8 +199,6 @@ void FizzwingScene::initScene() {
     removeAllStars();
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
 
-    delete worldElement;
-    worldElement = nullptr;
     effects.clear();
     engine::TextureCache::instance().addImage("image/topui.png");
 
@@ -212,6 +206,7 @@ void FizzwingScene::initScene() {
     static_cast<RoundState&>(*this) = RoundState{};
     ducks.clear();
     s_instance = this;
+    board::setHost(this);
 
     board::fillGroupScores(groupScores);
     board::fillRoundTargets(roundTargets);
@@ -278,14 +273,8 @@ void FizzwingScene::initScene() {
     addTargetScoreNumber(currentTarget);
     addBonusScoreNumber(2000);
 
-    if (world) {  // a round set up without DestroyScene first
-        destroyAllBodies();
-        delete world;
-    }
-    world = new b2World(b2Vec2(0.f, 0.f));
-    if (!contactFilter) contactFilter = std::make_unique<DuckContactFilter>();
-    world->SetContactFilter(contactFilter.get());
-    worldElement = new WorldElement();
+    if (world) destroyAllBodies();  // a round set up without DestroyScene first
+    makeWorld();
     worldElement->BuildWorld(world);
 
     stageText1 = placed(this, cell("image/stage_1.png", 0, 0, 500, 70), 950, 614, 2000, false);
@@ -363,6 +352,18 @@ void FizzwingScene::destroyAllBodies() {
         for (DuckNode*& cellDuck : row) cellDuck = nullptr;
 }
 
+void FizzwingScene::makeWorld() {
+    worldOwner.create();
+    world = worldOwner.world();
+    worldElement = worldOwner.element();
+}
+
+void FizzwingScene::freeWorld() {
+    world = nullptr;
+    worldElement = nullptr;
+    worldOwner.free();
+}
+
 void FizzwingScene::DestroyScene() {
     for (engine::ParticleSystem* effect : effects) {
         effect->stopSystem();
@@ -373,11 +374,8 @@ void FizzwingScene::DestroyScene() {
     // Ducks waiting to pop are no longer listed anywhere but still own a body and sprites.
     destroyAllBodies();
     removeAllChildrenWithCleanup(true);
-    delete worldElement;
-    worldElement = nullptr;
+    freeWorld();
     ducks.clear();
-    delete world;
-    world = nullptr;
     unscheduleUpdate();
 }
 

@@ -188,6 +188,18 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
     CheckRoundEndMissions(leftByColour, n);
 }
 
+void FizzwingScene::onDuckClearedForBonus(DuckNode& duck) {
+    bonusCounter += 1;
+    if (bonusCounter < 11) {
+        playEffect("sounds/rewardscore.mp3");
+        addBonusScoreNumber(bonusTable[bonusCounter]);
+    } else if (!bonusOverflowPlayed) {
+        playEffect("sounds/rewardscore2.mp3");
+        bonusOverflowPlayed = true;
+    }
+    removeStar(&duck);
+}
+
 void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
     missions::RoundEnd end;
     end.left = left;

@@ -191,18 +191,80 @@ TEST(EmitterPlist, MalformedFilesGiveNothing) {
     EXPECT_FALSE(engine::parseEmitterPlist(bytesOf("<plist>" + deep + "</plist>")).has_value());
 }
 
-TEST_F(ParticlesTest, MissingOrMalformedFilesGiveNoSystem) {
-    for (const char* path : {"effect/none.plist", "effect/cut_off.plist", "effect/wrong_type.plist",
-                             "rgba_4x3.png", "../effect/spark.plist", "effect"}) {
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(ParticleSystem::create(path), nullptr) << path;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << path;
+// Each file that gives no system is named once, with the reason, however often it is asked for.
+TEST_F(ParticlesTest, MissingOrMalformedFilesGiveNoSystemAndAreNamedOnce) {
+    struct Case {
+        const char* path;
+        const char* why;
+    } cases[] = {{"effect/none.plist", "no such file"},
+                 {"effect/cut_off.plist", "not an emitter file"},
+                 {"effect/wrong_type.plist", "not an emitter file"},
+                 {"rgba_4x3.png", "not an emitter file"},
+                 {"../effect/spark.plist", "leaves the assets folder"},
+                 {"effect", "not a regular file"}};
+    for (const Case& c : cases) {
+        restest::loadReports().clear();
+        EXPECT_EQ(ParticleSystem::create(c.path), nullptr) << c.path;
+        EXPECT_EQ(ParticleSystem::create(c.path), nullptr) << c.path;
+        ASSERT_EQ(restest::loadReports().size(), 1u) << c.path;
+        const std::string& line = restest::loadReports()[0];
+        EXPECT_NE(line.find(std::string("particle ") + c.path + ":"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.why), std::string::npos) << line;
     }
     EmitterConfig empty;
     EXPECT_EQ(ParticleSystem::createWithConfig(empty), nullptr) << "no particles";
     EmitterConfig huge = single(0);
     huge.maxParticles = 1 << 30;
     EXPECT_EQ(ParticleSystem::createWithConfig(huge), nullptr);
+}
+
+// A file may ask for a swarm of particles that live for no time and never stop: clamped, one system
+// holds at most kMaxParticlesPerSystem, each lives at least a frame, and emission stays under
+// kMaxEmissionRate however long a frame was. Many such systems together stop at the global cap.
+TEST_F(ParticlesTest, WhatAFileAsksForIsClampedAndTheFramesCostStaysBounded) {
+    const std::string hostile = plist("<key>duration</key><real>-1</real>",
+                                      "<key>maxParticles</key><real>10000</real>"
+                                      "<key>particleLifespan</key><real>0.00001</real>");
+    auto config = engine::parseEmitterPlist(bytesOf(hostile));
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(config->maxParticles, engine::kMaxParticlesPerSystem);
+    EXPECT_FLOAT_EQ(config->life, engine::kMinParticleLife);
+    EXPECT_FLOAT_EQ(engine::emissionRateOf(*config), engine::kMaxEmissionRate);
+
+    const std::string dir = ::testing::TempDir() + "/hostile_effect_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/swarm.plist") << hostile;
+    std::ofstream(dir + "/crowd.plist") << plist("<key>duration</key><real>-1</real>",
+                                                 "<key>maxParticles</key><real>1000</real>"
+                                                 "<key>particleLifespan</key><real>0.2</real>");
+    Assets::setRoot(dir);
+    Ptr<ParticleSystem> one = ParticleSystem::create("swarm.plist");
+    ASSERT_TRUE(one);
+    size_t most = 0;
+    for (float dt : {kDt, kDt, 0.5f, 30.f, kDt, 1e6f}) {
+        one->update(dt);
+        most = std::max(most, one->getParticleCount());
+    }
+    EXPECT_LE(most, size_t(engine::kMaxParticlesPerSystem));
+    // One frame of 1/60 s emits at most rate / 60 particles (the pool is not refilled at once).
+    one->resetSystem();
+    one->update(kDt);
+    EXPECT_LE(one->getParticleCount(), size_t(engine::kMaxEmissionRate * kDt) + 1);
+
+    std::vector<Ptr<ParticleSystem>> many;
+    for (int i = 0; i < 40; ++i) many.push_back(ParticleSystem::create("crowd.plist"));
+    for (int frame = 0; frame < 30; ++frame)
+        for (auto& ps : many) ps->update(kDt);
+    EXPECT_LE(ParticleSystem::liveParticleCount(), engine::kMaxLiveParticles);
+    EXPECT_GT(ParticleSystem::liveParticleCount(), engine::kMaxLiveParticles / 2) << "the systems did run";
+    size_t counted = one->getParticleCount();
+    for (auto& ps : many) counted += ps->getParticleCount();
+    EXPECT_EQ(counted, ParticleSystem::liveParticleCount());
+    many.clear();
+    one = nullptr;
+    engine::AutoreleasePool::drain();
+    EXPECT_EQ(ParticleSystem::liveParticleCount(), 0u) << "a system gone takes its particles off the count";
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(ParticlesTest, TextureComesFromTheFilesFolderOrFromTheCaller) {

@@ -13,6 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/director/scene_manager.h"
 #include "engine/resources/assets.h"
+#include "engine/resources/load_report.h"
 #include "engine/resources/particle_system.h"
 #include "engine/resources/texture_cache.h"
 
@@ -24,14 +25,23 @@ inline std::vector<uint8_t> dataFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(f), {}};
 }
 
+/// The lines of files that could not be loaded, reported during the current test.
+inline std::vector<std::string>& loadReports() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
 class ResourceTest : public ::testing::Test {
   protected:
     void SetUp() override {
         savedRoot_ = engine::Assets::root();
         engine::Assets::setRoot(LAKESHINE_TEST_DATA);
         clearCaches();
+        loadReports().clear();
+        engine::setLoadReporter([](const std::string& line) { loadReports().push_back(line); });
     }
     void TearDown() override {
+        engine::setLoadReporter(nullptr);
         engine::Assets::setRecorder(nullptr);
         engine::SceneManager::instance().reset();
         clearCaches();
@@ -41,6 +51,7 @@ class ResourceTest : public ::testing::Test {
         engine::TextureCache::instance().removeAllTextures();
         engine::ParticleSystem::purgeConfigCache();
         engine::AutoreleasePool::drain();
+        engine::forgetReportedLoads();
     }
 
   private:

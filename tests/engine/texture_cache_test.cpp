@@ -108,11 +108,21 @@ TEST_F(TextureCacheTest, MissingOrCorruptFilesGiveNoTextureAndAreNotTriedAgain) 
     // Only the three files that exist were read and handed to the decoder, once each.
     EXPECT_EQ(cache().decodeCount(), before + 3);
     EXPECT_EQ(cache().count(), 0u);
+    // Each is named once, with what is wrong with it.
+    EXPECT_EQ(
+        restest::loadReports(),
+        (std::vector<std::string>{
+            "assets: cannot load image no_such.png: no such file in " LAKESHINE_TEST_DATA,
+            "assets: cannot load image garbage.png: not a PNG or JPEG picture, or its header is damaged",
+            "assets: cannot load image truncated.png: the picture data is damaged",
+            "assets: cannot load image truncated.jpg: the picture data is damaged",
+            "assets: cannot load image effect: not a regular file"}));
 
     // Emptying the cache forgets the failures too: a file fixed since then is tried again.
     cache().removeAllTextures();
     EXPECT_EQ(cache().addImage("garbage.png"), nullptr);
     EXPECT_EQ(cache().decodeCount(), before + 4);
+    EXPECT_EQ(restest::loadReports().size(), 5u) << "a file is named once per run";
 }
 
 TEST_F(TextureCacheTest, RemovingAllTexturesLeavesAHeldTextureAlive) {

@@ -1,5 +1,6 @@
 // libFuzzer target for the property-list emitter loader. Whatever the bytes, the loader must return
-// without a crash, and whatever it accepts must be a configuration a particle system can run.
+// without a crash, and whatever it accepts must be a configuration a particle system can run at a
+// bounded cost: the particle count, the life and the emission rate within their limits.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> bytes(data, data + size);
     auto config = engine::parseEmitterPlist(bytes);
     if (config) {
-        if (config->maxParticles < 1 || config->maxParticles > 10000) __builtin_trap();
+        if (config->maxParticles < 1 || config->maxParticles > engine::kMaxParticlesPerSystem)
+            __builtin_trap();
+        if (config->life > 0 && config->life < engine::kMinParticleLife) __builtin_trap();
+        const float rate = engine::emissionRateOf(*config);
+        if (!(rate >= 0 && rate <= engine::kMaxEmissionRate)) __builtin_trap();
         if (config->emitterType != 0 && config->emitterType != 1) __builtin_trap();
         if (!finite(*config)) __builtin_trap();
     }

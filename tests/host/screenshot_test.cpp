@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "binary_runner.h"
 
@@ -129,7 +130,11 @@ TEST(Screenshot, WhatIsAlreadyAtThePathIsNotHarmed) {
         Outcome r = hosttest::runLakeshine(
             {"--data-dir", dir / "data", "--assets", knownAssets(dir), "--script", "-"}, o);
         EXPECT_EQ(r.status, 1) << r.err;
-        ASSERT_EQ(r.errLines().size(), 1u) << r.err;
+        // The scratch assets hold one picture: the others are named as missing, then the failure.
+        std::vector<std::string> lines;
+        for (const std::string& l : r.errLines())
+            if (l.rfind("assets: cannot load image ", 0) != 0) lines.push_back(l);
+        ASSERT_EQ(lines.size(), 1u) << r.err;
         EXPECT_NE(r.err.find("line 2: cannot save screenshot"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(std::filesystem::symlink_status(target, ec).type(), before);

@@ -28,7 +28,10 @@ endfunction()
 
 tree(clean
   "game/board/A.cpp=#include 'engine/core/node.h'"
+  "game/board/B.cpp=#include 'board/BoardHost.h'"
+  "game/gameplay/S.cpp=#include 'gameplay/RoundState.h'"
   "game/app/DumpViews.h=#include <nlohmann/json.hpp>"
+  "game/more/DailyLake.cpp=#include <nlohmann/json.hpp>"
   "engine/render/sdl_renderer.cpp=#include <SDL2/SDL.h>"
   "engine/resources/image_decoder_sdl.cpp=#include <SDL_image.h>")
 expect(clean TRUE "")
@@ -40,7 +43,8 @@ set(cases
   "game_json|game/gameplay/Scene.cpp=#include <nlohmann/json.hpp>|game/gameplay/Scene.cpp"
   "game_tool|game/state/D.cpp=#include 'tools/autoplay/player.h'|game/state/D.cpp"
   "core_sdl|engine/core/node.cpp=#include <SDL2/SDL_rect.h>|engine/core/node.cpp"
-  "engine_game|engine/input/menu.cpp=#include 'game/state/GameConfig.h'|engine/input/menu.cpp")
+  "engine_game|engine/input/menu.cpp=#include 'game/state/GameConfig.h'|engine/input/menu.cpp"
+  "board_scene|game/board/DuckNode.cpp=#include 'gameplay/FizzwingScene.h'|game/board/DuckNode.cpp")
 foreach(c IN LISTS cases)
   string(REPLACE "|" ";" parts "${c}")
   list(GET parts 0 name)

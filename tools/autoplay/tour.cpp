@@ -1,5 +1,6 @@
 #include "tour.h"
 
+#include "app/DumpViews.h"
 #include "engine/director/scene_manager.h"
 #include "state/GameConfig.h"
 
@@ -32,6 +33,46 @@ class Tour {
         s.ok = s.shown == expected;
         if (atStop_) atStop_(s);
         stops_.push_back(s);
+    }
+
+    // The More panel over the map, its statistics, and a daily lake played to its summary with
+    // the search's pops.
+    void more() {
+        if (stopped_) return;
+        if (runningScreen() == "SelectLevelScene") tap(320, 182, 1.0);  // back to the maps
+        tap(548, 84);
+        stop("more-panel", "SelectMapScene");
+        tap(320, 470);
+        stop("more-statistics", "SelectMapScene");
+        tap(320, 128);       // back to the panel
+        tap(320, 800, 1.0);  // Daily lake
+        auto& sm = engine::SceneManager::instance();
+        const void* scene = sm.getRunningScene();
+        for (int guard = 0; guard < 60 * 60 * 20 && !stopped_ && sm.getRunningScene() == scene; ++guard) {
+            const nlohmann::json b = inspect::board();
+            if (b.is_null() || !b.contains("grid") || !b.value("active", false) || b.value("busy", false) ||
+                b.value("ending", false)) {
+                wait(1.0 / 60);
+                continue;
+            }
+            Board board;
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kColumns; ++c) board[r][c] = int8_t(b["grid"].at(r).at(c).get<int>());
+            const Choice choice = bestPop(board, Goals{});
+            if (choice.row < 0) {
+                wait(1.0 / 60);
+                continue;
+            }
+            const GameConfig* cfg = GameConfig::getSingletonPtr();
+            const float x = 2.f * (32.f * choice.column + 16.f);
+            const float y = 2.f * ((choice.row + 0.5f) * 32.f + 55.f - (cfg ? cfg->boardOffsetY : 0.f));
+            if (!tapAt(d_, x, y)) stopped_ = true;
+            if (!tapAt(d_, x, y)) stopped_ = true;
+            wait(0.5);
+        }
+        settle(2.0);
+        stop("daily-summary", "DailySummaryScene");
+        tap(320, 324, 1.0);
     }
 
     Driver& d_;
@@ -152,6 +193,7 @@ std::vector<TourStop> tour(Driver& driver, const std::function<void(const TourSt
         t.settle(0.5);
         t.stop("after-level", "SelectLevelScene");
     }
+    t.more();
     return t.stops_;
 }
 

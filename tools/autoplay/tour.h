@@ -1,8 +1,9 @@
 // A tour of every screen by taps, as a player would open them: title, settings, map selection and its
 // lock message, attributes with the upgrade and short-gold panels, the coin shop and the item shop,
 // the level selection, the briefing, and a level with its item panel, home menu and the settings over
-// it. The level is then played to its summary by the Player. Used by the damaged-store test, the
-// memory benchmark and the screenshots.
+// it. The level is then played to its summary by the Player; then the map's More panel, its
+// statistics and a daily lake to its summary. Used by the damaged-store test, the memory benchmark
+// and the screenshots.
 #pragma once
 
 #include <functional>
