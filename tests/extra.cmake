@@ -42,6 +42,15 @@ add_test(NAME layers.check_fails_on_crossings
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/layers-check -P ${CMAKE_CURRENT_SOURCE_DIR}/layers/check_layers_test.cmake)
 set_tests_properties(layers.check_fails_on_crossings PROPERTIES LABELS layers)
 
+# The game killed at every write of a purchase session (and, with the long runs, of a level played by
+# the autoplayer): every restart clean, no purchase saved in part. Needs strace (scripts/setup).
+add_test(NAME kill.purchase_session
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kill/store_kills.sh $<TARGET_FILE:lakeshine> ${PROJECT_BINARY_DIR}/assets purchase)
+set_tests_properties(kill.purchase_session PROPERTIES LABELS kill TIMEOUT 300 SKIP_RETURN_CODE 77)
+add_test(NAME long.kill_level
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kill/store_kills.sh $<TARGET_FILE:lakeshine> ${PROJECT_BINARY_DIR}/assets level)
+set_tests_properties(long.kill_level PROPERTIES LABELS long TIMEOUT 1800 SKIP_RETURN_CODE 77)
+
 # The browser build in Debian's headless Chromium (label web); its first run sets up and builds the
 # browser libraries and the web build (scripts/web-build).
 add_test(NAME web.browser COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/run $<TARGET_FILE:lakeshine>

@@ -1,6 +1,7 @@
 // The in-game home menu (leave the level, settings, item shop, the level's missions) and the item
 // panel, where the recolour item is armed with a colour before a duck is tapped.
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "board/DuckNode.h"
 #include "engine/actions/actions.h"
 #include "engine/director/scene_manager.h"
@@ -21,9 +22,7 @@ constexpr engine::Vec2 kPanelOpen{320, 1048};
 constexpr engine::Vec2 kPanelClosed{320, 1224};
 constexpr double kPanelSlide = 0.25;  // seconds
 
-void playEffect(const char* path) {
-    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
+using sound::playEffect;
 
 void pushOver(engine::Scene* scene) {
     if (scene) engine::SceneManager::instance().pushScene(scene);
