@@ -663,6 +663,11 @@ void mapBg(cairo_t* cr, const Cell& c) {
     cairo_stroke(cr);
 }
 
+// The islands' share of their cells, and where the map screen places each (cell centres, design
+// points, maps 1 to 5), so the stepping stones between them can keep off them.
+constexpr double kIslandScale = 0.82;
+constexpr double kIslandAt[5][2] = {{156, 396}, {478, 412}, {322, 600}, {158, 776}, {458, 834}};
+
 void mapIsland(cairo_t* cr, const Cell& c) {
     int map = c.param / 10, state = c.param % 10;  // 0 open, 1 pressed, 2 locked
     bool locked = state == 2, pressed = state == 1;
@@ -670,6 +675,11 @@ void mapIsland(cairo_t* cr, const Cell& c) {
     // The maps stand 160 to 230 points apart, so each island keeps to the middle of its cell; the
     // bottom stays clear for the pass count drawn under the button.
     double cx = c.w / 2, cy = 112 + dy, rx = 112, ry = 78;
+    // Drawn at 0.82 of the cell around its centre: neighbouring maps stand as little as 164 points
+    // apart across and 176 up, and a full-size island's name ribbon ran over the next one's badge.
+    cairo_translate(cr, c.w / 2, c.h / 2);
+    cairo_scale(cr, kIslandScale, kIslandScale);
+    cairo_translate(cr, -c.w / 2, -c.h / 2);
     cairo_push_group(cr);
     ellipsePath(cr, cx, cy + 12, rx + 4, ry + 5);
     setColor(cr, hex(0xd7f6ff, 0.4));
@@ -778,14 +788,35 @@ void mapIsland(cairo_t* cr, const Cell& c) {
     cairo_pattern_destroy(island);
 }
 
+bool onIsland(double x, double y) {
+    // An island's oval, its number badge and its ribbon, in design points around its cell centre (y
+    // up), with room for a stone's own size.
+    for (const auto& at : kIslandAt) {
+        double dx = (x - at[0]) / (118 * kIslandScale + 10),
+               dy = (y - (at[1] + 37 * kIslandScale)) / (86 * kIslandScale + 6);
+        if (dx * dx + dy * dy < 1) return true;
+        if (std::hypot(x - (at[0] - 92 * kIslandScale), y - (at[1] + 95 * kIslandScale)) <
+            27 * kIslandScale + 14)
+            return true;
+        if (std::fabs(x - at[0]) < 110 * kIslandScale && y < at[1] - 18 * kIslandScale &&
+            y > at[1] - 70 * kIslandScale)
+            return true;
+    }
+    return false;
+}
+
 void mapPath(cairo_t* cr, const Cell& c) {
-    // Stepping stones across the water between two islands.
+    // Stepping stones across the water between two islands; a stone that would lie on an island is
+    // left out. Where the map screen places each path (centres, design points).
+    static const double kPathAt[4][2] = {{300, 368}, {440, 526}, {266, 656}, {314, 788}};
     int n = std::max(2, int(std::hypot(c.w, c.h) / 34));
     bool rising = c.param % 2 == 1;
     for (int i = 0; i < n; ++i) {
         double t = (i + 0.5) / n;
         double x = c.w * (0.12 + 0.76 * t);
         double y = c.h * (rising ? 0.75 - 0.5 * t : 0.3 + 0.4 * t);
+        const double* at = kPathAt[std::clamp(c.param, 0, 3)];
+        if (onIsland(at[0] - c.w / 2.0 + x, at[1] + c.h / 2.0 - y)) continue;
         ellipsePath(cr, x, y, 14, 9);
         setVerticalGradient(cr, y - 9, y + 9, hex(0xe8e0f0), hex(0x9c90b8));
         cairo_fill_preserve(cr);
@@ -1357,15 +1388,61 @@ void itemShop(cairo_t* cr, const Cell& c) {
     drawText(cr, "Watch a video: +2000 gold", pl.px(344), pl.py(288), 260, 30, st);
 }
 
+// One way to earn gold, as a card: a picture on the left, a heading and a line on the right.
+void goldCard(cairo_t* cr, double x, double y, double w, double h, int tone, const std::string& heading,
+              const std::string& line, const std::function<void(double, double, double)>& picture) {
+    slab(cr, x, y, w, h, 24, toneLight(tone), toneDark(tone), 4, true);
+    double s = h - 30;
+    roundedRect(cr, x + 14, y + 11, s, s, 18);
+    setColor(cr, kCream);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    picture(x + 14 + s / 2, y + 11 + s / 2, s);
+    TextStyle st = titleStyle(30);
+    st.align = Align::Left;
+    drawText(cr, heading, x + s + 30, y + 8, w - s - 44, h * 0.45, st);
+    TextStyle body = labelStyle(20, Align::Left);
+    drawText(cr, line, x + s + 30, y + h * 0.48, w - s - 44, h * 0.4, body);
+}
+
 void coinShop(cairo_t* cr, const Cell& c) {
     Placement pl{320, 568, double(c.w), double(c.h)};
     shopFrame(cr, c, pl, "Coin shop", 1090, 942);
-    TextStyle st = bodyStyle(30, Align::Center);
-    drawText(cr,
-             "Gold comes from passing levels: gold levels pay two, three or five times as much.\n\n"
-             "For free gold, watch a video in the item shop: 2000 gold each time.",
-             pl.px(70), pl.py(840), 500, 420, st);
-    for (int i = 0; i < 7; ++i) drawCoin(cr, pl.px(200 + i * 40), pl.py(380 + (i % 2) * 18), 24);
+    // The three ways to gold as picture cards, between the gold figure (y 942) and the buttons.
+    const double x = pl.px(52), w = 536, h = 128;
+    goldCard(cr, x, pl.py(872), w, h, 3, "Pass levels", "Every new level pays gold",
+             [&](double cx, double cy, double s) {
+                 // A little island with a flag.
+                 ellipsePath(cr, cx, cy + s * 0.2, s * 0.4, s * 0.18);
+                 setColor(cr, hex(0x7cc46a));
+                 cairo_fill_preserve(cr);
+                 cairo_set_line_width(cr, 3);
+                 setColor(cr, kInk);
+                 cairo_stroke(cr);
+                 cairo_move_to(cr, cx - s * 0.05, cy + s * 0.18);
+                 cairo_line_to(cr, cx - s * 0.05, cy - s * 0.36);
+                 cairo_stroke(cr);
+                 cairo_move_to(cr, cx - s * 0.05, cy - s * 0.36);
+                 cairo_line_to(cr, cx + s * 0.3, cy - s * 0.25);
+                 cairo_line_to(cr, cx - s * 0.05, cy - s * 0.12);
+                 cairo_close_path(cr);
+                 setColor(cr, toneDark(2));
+                 cairo_fill_preserve(cr);
+                 setColor(cr, kInk);
+                 cairo_stroke(cr);
+             });
+    goldCard(cr, x, pl.py(872) + h + 22, w, h, 5, "Gold levels", "Pay two, three or five times as much",
+             [&](double cx, double cy, double s) {
+                 for (int i = 0; i < 3; ++i)
+                     drawCoin(cr, cx - s * 0.2 + i * s * 0.2, cy + s * 0.12 - i * s * 0.1, s * 0.2);
+                 TextStyle st = titleStyle(s * 0.3);
+                 drawText(cr, "x5", cx - s * 0.5, cy - s * 0.5, s * 0.55, s * 0.4, st);
+             });
+    goldCard(cr, x, pl.py(872) + 2 * (h + 22), w, h, 1, "Free gold", "A video in the item shop: +2000",
+             [&](double cx, double cy, double s) { drawPictogram(cr, "video", cx, cy, s * 0.8); });
+    for (int i = 0; i < 7; ++i) drawCoin(cr, pl.px(200 + i * 40), pl.py(330 + (i % 2) * 18), 22);
 }
 
 void settingsBg(cairo_t* cr, const Cell& c) {
