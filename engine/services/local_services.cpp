@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "engine/render/renderer.h"
+#include "engine/resources/texture_cache.h"
 
 namespace engine {
 
@@ -126,6 +127,23 @@ std::string utcTime(std::optional<std::int64_t> fixed) {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
     return buf;
+}
+
+/// Draws the picture's cell at its pixel size in points, centred on `centre`; false when there is no
+/// picture to draw (the caller then draws its plain stand-in).
+bool drawPicture(Renderer& r, const StandInPicture& p, Vec2 centre, uint8_t alpha = 255) {
+    if (p.path.empty() || p.cell.size.width <= 0 || p.cell.size.height <= 0) return false;
+    Texture* t = TextureCache::instance().addImage(p.path);
+    if (!t) return false;
+    Quad q;
+    q.texture = t;
+    q.texRect = p.cell;
+    q.size = p.cell.size;
+    q.transform.tx = centre.x - p.cell.size.width / 2;
+    q.transform.ty = centre.y - p.cell.size.height / 2;
+    q.color = {255, 255, 255, alpha};
+    r.drawQuad(q);
+    return true;
 }
 
 bool isBanner(const std::string& placement) {
@@ -260,14 +278,54 @@ void LocalServices::drawOverlays(Renderer& r) {
 
 class LocalAds::BannerOverlay : public Overlay {
   public:
+    explicit BannerOverlay(const LocalAds& owner) : owner_(owner) {}
     std::string name;
     void draw(Renderer& r) override {
+        const StandInPicture& p = owner_.art_.banner;
+        if (drawPicture(r, p, {kDesignW / 2, p.cell.size.height / 2})) return;
         r.fillRect({0, 0, kDesignW, 44}, {30, 30, 30, 220});
         r.fillRect({0, 44, kDesignW, 2}, {250, 200, 60, 255});
         std::string text = "AD " + name;
         drawPixelText(r, text, (kDesignW - pixelTextWidth(text, 4)) / 2, 8, 4, {230, 230, 230, 255});
     }
     // A placeholder: taps go through to the scene below.
+
+  private:
+    const LocalAds& owner_;
+};
+
+class LocalAds::LoadingOverlay : public Overlay {
+  public:
+    explicit LoadingOverlay(const LocalAds& owner) : owner_(owner) {}
+    void start() {
+        elapsed_ = 0;
+        if (!shown_) SceneManager::instance().addOverlay(this);
+        shown_ = true;
+    }
+    void stop() {
+        if (shown_) SceneManager::instance().removeOverlay(this);
+        shown_ = false;
+    }
+    bool shown() const { return shown_; }
+    void update(float dt) override {
+        if (!shown_) return;
+        elapsed_ += dt;
+        if (elapsed_ >= kLoadingSeconds) stop();
+    }
+    void draw(Renderer& r) override {
+        // Fades out over its last quarter.
+        float left = (kLoadingSeconds - elapsed_) / (0.25f * kLoadingSeconds);
+        auto alpha = uint8_t(255 * std::clamp(left, 0.f, 1.f));
+        if (drawPicture(r, owner_.art_.loading, {kDesignW / 2, kDesignH / 2}, alpha)) return;
+        r.fillRect({120, 520, 400, 96}, {24, 40, 72, alpha});
+        drawCentred(r, "LOADING VIDEO", 556, 4, {kGold.r, kGold.g, kGold.b, alpha});
+    }
+    // A note: taps go through to the scene below.
+
+  private:
+    const LocalAds& owner_;
+    float elapsed_ = 0;
+    bool shown_ = false;
 };
 
 class LocalAds::VideoOverlay : public Overlay {
@@ -296,9 +354,13 @@ class LocalAds::VideoOverlay : public Overlay {
         }
     }
     void draw(Renderer& r) override {
+        int left = std::max(0, int(std::ceil(kVideoSeconds - elapsed_ - 1e-4f)));
+        r.fillRect({0, 0, kDesignW, kDesignH}, kDim);
+        if (left >= 1 && left <= 3 &&
+            drawPicture(r, owner_.art_.card[3 - left], {kDesignW / 2, kDesignH / 2}))
+            return;
         r.fillRect({0, 0, kDesignW, kDesignH}, {0, 0, 0, 255});
         drawCentred(r, "REWARDED VIDEO", 700, 6, kGold);
-        int left = std::max(0, int(std::ceil(kVideoSeconds - elapsed_ - 1e-4f)));
         drawCentred(r, std::to_string(left), 520, 16, kWhite);
     }
     // A video holds the whole screen: no touch reaches the scene meanwhile.
@@ -311,18 +373,22 @@ class LocalAds::VideoOverlay : public Overlay {
     bool shown_ = false;
 };
 
-LocalAds::LocalAds(bool enabled) : enabled_(enabled), videoOverlay_(std::make_unique<VideoOverlay>(*this)) {}
+LocalAds::LocalAds(bool enabled)
+    : enabled_(enabled),
+      videoOverlay_(std::make_unique<VideoOverlay>(*this)),
+      loadingOverlay_(std::make_unique<LoadingOverlay>(*this)) {}
 
 LocalAds::~LocalAds() {
     if (bannerOverlay_) SceneManager::instance().removeOverlay(bannerOverlay_.get());
     videoOverlay_->stop();
+    loadingOverlay_->stop();
 }
 
 void LocalAds::show(const std::string& placement) {
     if (!enabled_) return;
     if (isBanner(placement)) {
         if (!bannerOverlay_) {
-            bannerOverlay_ = std::make_unique<BannerOverlay>();
+            bannerOverlay_ = std::make_unique<BannerOverlay>(*this);
             SceneManager::instance().addOverlay(bannerOverlay_.get());
         }
         banner_ = placement;
@@ -331,6 +397,7 @@ void LocalAds::show(const std::string& placement) {
     }
     if (!loaded_.count(placement) || videoOverlay_->shown()) return;
     loaded_.erase(placement);  // one load, one showing
+    loadingOverlay_->stop();
     videoOverlay_->start(placement);
     if (listener_) listener_->onAdShown(placement);
 }
@@ -348,6 +415,9 @@ bool LocalAds::isAvailable(const std::string& placement) {
 
 void LocalAds::cache(const std::string& placement) {
     if (!enabled_ || isBanner(placement)) return;
+    // The player's tap shows at once that a video is on its way (not the quiet reload a listener
+    // asks for as a video closes).
+    if (!loaded_.count(placement) && !videoOverlay_->shown() && !closing_) loadingOverlay_->start();
     loaded_.insert(placement);
     SceneManager::instance().runOnMainThread([this, placement] {
         if (listener_) listener_->onAdLoaded(placement);
@@ -360,12 +430,15 @@ bool LocalAds::videoPlaying() const {
 
 void LocalAds::videoFinished(const std::string& placement) {
     if (!listener_) return;
+    closing_ = true;
     listener_->onReward(placement, "gold", 1);
     listener_->onAdWillDismiss(placement);
+    closing_ = false;
 }
 
 void LocalAds::drawOverlays(Renderer& r) {
     if (bannerOverlay_) bannerOverlay_->draw(r);
+    if (loadingOverlay_->shown()) loadingOverlay_->draw(r);
     if (videoOverlay_->shown()) videoOverlay_->draw(r);
 }
 

@@ -61,8 +61,26 @@ class LocalServices : public GameServices {
     std::unique_ptr<BoardOverlay> overlay_;
 };
 
+/// A picture a stand-in draws with: an asset path and a cell in pixels. An empty path, or a picture
+/// that does not load, keeps the stand-in's plain drawing.
+struct StandInPicture {
+    std::string path;
+    Rect cell;
+};
+
 class LocalAds : public Ads {
   public:
+    /// What the stand-ins look like: the banner strip (drawn along the bottom, its cell's size in
+    /// points), the rewarded video's card for 3, 2 and 1 seconds left, and the note shown when a video
+    /// is asked to load.
+    struct Art {
+        StandInPicture banner;
+        StandInPicture card[3];
+        StandInPicture loading;
+    };
+    /// Seconds the note that a video is loading stays up.
+    static constexpr float kLoadingSeconds = 1.2f;
+
     /// Seconds the placeholder rewarded video counts down before its reward.
     static constexpr float kVideoSeconds = 3.f;
 
@@ -83,6 +101,7 @@ class LocalAds : public Ads {
     /// Makes a non-banner placement available; the listener hears it loaded at the next frame.
     void cache(const std::string& placement) override;
 
+    void setArt(Art art) { art_ = std::move(art); }
     /// The banner placement shown, or "".
     const std::string& shownBanner() const { return banner_; }
     bool videoPlaying() const;
@@ -90,6 +109,7 @@ class LocalAds : public Ads {
 
     class BannerOverlay;
     class VideoOverlay;
+    class LoadingOverlay;
 
   private:
     void videoFinished(const std::string& placement);
@@ -100,6 +120,9 @@ class LocalAds : public Ads {
     std::string banner_;
     std::unique_ptr<BannerOverlay> bannerOverlay_;
     std::unique_ptr<VideoOverlay> videoOverlay_;
+    std::unique_ptr<LoadingOverlay> loadingOverlay_;
+    Art art_;
+    bool closing_ = false;  // a video's closing call-backs are running
 };
 
 /// Draws text in a built-in 5 x 7 pixel font with flat rectangles: digits, A-Z (lower case is shown

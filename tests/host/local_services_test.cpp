@@ -14,6 +14,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/touch.h"
 #include "engine/render/null_renderer.h"
+#include "engine/resources/assets.h"
 #include "engine/store/sqlite_store.h"
 
 using engine::LocalAds;
@@ -223,4 +224,110 @@ TEST_F(LocalServicesTest, WithAdsOffNothingIsAvailableOrDrawn) {
     EXPECT_FALSE(ads.videoPlaying());
     EXPECT_TRUE(renderer.fills.empty());
     EXPECT_TRUE(ear.events.empty());
+}
+
+// The stand-ins drawn with the game's pictures: quads of the given cells instead of flat fills.
+class QuadLog : public FillCounter {
+  public:
+    void beginFrame() override {
+        FillCounter::beginFrame();
+        quads.clear();
+    }
+    void drawQuad(const engine::Quad& q) override {
+        FillCounter::drawQuad(q);
+        quads.push_back(q);
+    }
+    /// The cells drawn in the last frame, by their x and y.
+    std::vector<std::pair<float, float>> cells() const {
+        std::vector<std::pair<float, float>> out;
+        for (const engine::Quad& q : quads) out.push_back({q.texRect.origin.x, q.texRect.origin.y});
+        return out;
+    }
+    std::vector<engine::Quad> quads;
+};
+
+class LocalAdsArtTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sm().reset();
+        sm().setRenderer(&renderer);
+        savedRoot = engine::Assets::root();
+        engine::Assets::setRoot(LAKESHINE_ASSETS_DIR);
+    }
+    void TearDown() override {
+        sm().reset();
+        engine::Assets::setRoot(savedRoot);
+    }
+    static engine::SceneManager& sm() { return engine::SceneManager::instance(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) sm().runFrame(1.0 / 60.0);
+    }
+    static LocalAds::Art art() {
+        LocalAds::Art a;
+        a.banner = {"image/standin.png", {0, 0, 640, 48}};
+        for (int i = 0; i < 3; ++i) a.card[i] = {"image/standin.png", {440.f * float(i), 48, 440, 360}};
+        a.loading = {"image/standin.png", {0, 408, 400, 96}};
+        return a;
+    }
+    QuadLog renderer;
+    std::string savedRoot;
+};
+
+TEST_F(LocalAdsArtTest, TheBannerIsThePictureAlongTheBottom) {
+    sm().runWithScene(engine::Scene::create());
+    LocalAds ads(true);
+    ads.setArt(art());
+    ads.show("banner");
+    frames(1);
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_TRUE(renderer.fills.empty()) << "no placeholder strip under the picture";
+    const engine::Quad& q = renderer.quads[0];
+    EXPECT_EQ(q.transform.apply({0, 0}).x, 0);
+    EXPECT_EQ(q.transform.apply({0, 0}).y, 0);
+    EXPECT_EQ(q.size.width, 640);
+    EXPECT_EQ(q.size.height, 48);
+}
+
+TEST_F(LocalAdsArtTest, TheFirstTapShowsAtOnceThatAVideoIsComingThenTheCardCountsDown) {
+    sm().runWithScene(engine::Scene::create());
+    LocalAds ads(true);
+    ads.setArt(art());
+    AdsEar ear;
+    ear.ads = &ads;
+    ads.setListener(&ear);
+    // The game's first tap on "Free gold" only asks for a load: the note shows in the next frame.
+    ads.cache("rewarded");
+    frames(1);
+    EXPECT_EQ(renderer.cells(), (std::vector<std::pair<float, float>>{{0, 408}}));
+    frames(int(LocalAds::kLoadingSeconds * 60) + 1);
+    EXPECT_TRUE(renderer.quads.empty()) << "the note goes away on its own";
+    // The second tap plays the video: the card for 3, then 2, then 1 second left.
+    ads.cache("rewarded");  // already loaded: no second note
+    frames(1);
+    EXPECT_TRUE(renderer.quads.empty());
+    ads.show("rewarded");
+    frames(1);
+    EXPECT_EQ(renderer.cells(), (std::vector<std::pair<float, float>>{{0, 48}}));
+    frames(60);
+    EXPECT_EQ(renderer.cells(), (std::vector<std::pair<float, float>>{{440, 48}}));
+    frames(60);
+    EXPECT_EQ(renderer.cells(), (std::vector<std::pair<float, float>>{{880, 48}}));
+    frames(60);
+    EXPECT_FALSE(ads.videoPlaying());
+    // The listener's reload as the video closed shows no note.
+    EXPECT_TRUE(ads.isAvailable("rewarded"));
+    frames(1);
+    EXPECT_TRUE(renderer.quads.empty());
+}
+
+TEST_F(LocalAdsArtTest, AMissingPictureKeepsThePlainStandIn) {
+    sm().runWithScene(engine::Scene::create());
+    LocalAds ads(true);
+    LocalAds::Art a = art();
+    a.banner.path = "image/no_such_picture.png";
+    ads.setArt(a);
+    ads.show("banner");
+    frames(1);
+    EXPECT_TRUE(renderer.quads.empty());
+    EXPECT_FALSE(renderer.fills.empty());
 }

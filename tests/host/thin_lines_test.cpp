@@ -1,8 +1,9 @@
 // Thin lines that are not in the pictures. A sprite drawn at a fractional position or scale samples
 // half a pixel past its cell; if the neighbouring pixels in its sheet belong to another picture, a
 // one-pixel line of that picture shows along the sprite's edge. Checked on the generated sheets (no
-// cell's edge touches another cell's ink) and on what a scaled window really shows: the title over two
-// seconds of its floating pieces, and the map at two window sizes.
+// cell's edge touches another cell's ink) and on what a scaled window really shows: the title over
+// two seconds of its floating pieces, and the map at two window sizes against the same map drawn
+// headless.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -65,15 +66,14 @@ TEST(ThinLines, NoCellEdgeTouchesAnotherCellsPicture) {
     }
 }
 
-/// One-pixel-thin dark runs: pixels darker than both neighbours across the run by more than 24
-/// levels of luminance, at least 40 pixels long. Key: (true for a row, index).
-std::set<std::pair<bool, int>> thinLines(const testpic::Picture& p) {
+/// One-pixel-thin dark runs: pixels darker than both neighbours across the run by more than
+/// kDarker levels of luminance, at least kLength pixels long. Key: (true for a row, index).
+std::set<std::pair<bool, int>> thinLines(const testpic::Picture& p, int kDarker = 24, int kLength = 40) {
     auto lum = [&](int x, int y) {
         const uint8_t* c = &p.rgba[(size_t(y) * p.w + x) * 4];
         return (c[0] * 54 + c[1] * 183 + c[2] * 19) >> 8;
     };
     std::set<std::pair<bool, int>> out;
-    const int kDarker = 24, kLength = 40;
     for (int y = 1; y + 1 < p.h; ++y) {
         int run = 0;
         for (int x = 0; x < p.w && !out.count({true, y}); ++x) {
@@ -97,9 +97,10 @@ bool haveVirtualDisplay() {
     return hosttest::run("/usr/bin/test", {"-x", "/usr/bin/xvfb-run"}).status == 0;
 }
 
-/// Runs `script` in a window of `frame` pixels under a virtual display.
-Outcome runWindow(TempDir& dir, const std::string& frame, const std::string& script) {
-    std::string file = dir / ("script-" + frame + ".txt");
+/// Runs `script` at `frame` pixels: in a window under a virtual display, or headless.
+Outcome runAt(TempDir& dir, const std::string& frame, const std::string& script, bool window) {
+    std::string tag = frame + (window ? "-window" : "-headless");
+    std::string file = dir / ("script-" + tag + ".txt");
     hosttest::writeFile(file, script);
     hosttest::RunOptions o;
     o.env["SDL_AUDIODRIVER"] = "dummy";
@@ -107,11 +108,13 @@ Outcome runWindow(TempDir& dir, const std::string& frame, const std::string& scr
     o.env["LSAN_OPTIONS"] = "detect_leaks=0";
     o.env["ASAN_OPTIONS"] = "detect_leaks=0";
     o.timeoutSeconds = 240;
-    return hosttest::run(
-        "/usr/bin/xvfb-run",
-        {"-a", "-s", "-screen 0 1600x1600x24", hosttest::lakeshineBinary(), "--window", "--frame", frame,
-         "--seed", "3", "--data-dir", dir / ("data-" + frame), "--script", file},
-        o);
+    std::vector<std::string> args = {"--frame",  frame, "--seed", "3", "--data-dir", dir / ("data-" + tag),
+                                     "--script", file};
+    if (!window) return hosttest::run(hosttest::lakeshineBinary(), args, o);
+    args.insert(args.begin(), "--window");
+    args.insert(args.begin(), hosttest::lakeshineBinary());
+    args.insert(args.begin(), {"-a", "-s", "-screen 0 1600x1600x24"});
+    return hosttest::run("/usr/bin/xvfb-run", args, o);
 }
 
 TEST(ThinLines, TheTitlesFloatingPiecesDrawNoPassingLine) {
@@ -123,7 +126,7 @@ TEST(ThinLines, TheTitlesFloatingPiecesDrawNoPassingLine) {
     std::string script;
     for (int i = 0; i < kShots; ++i)
         script += "frames 2\nscreenshot " + (dir / ("title" + std::to_string(i) + ".png")) + "\n";
-    Outcome r = runWindow(dir, "480x852", script);
+    Outcome r = runAt(dir, "480x852", script, true);
     ASSERT_EQ(r.status, 0) << r.err;
     // A thin line of a picture is there in every frame; one that comes and goes is a seam.
     std::map<std::pair<bool, int>, int> seen;
@@ -141,14 +144,26 @@ TEST(ThinLines, TheMapDrawsNoLineAtTwoWindowSizes) {
     if (!haveVirtualDisplay()) GTEST_SKIP() << "no xvfb-run";
     TempDir dir;
     for (const char* frame : {"800x1420", "533x947"}) {
-        std::string shot = dir / (std::string("map-") + frame + ".png");
-        Outcome r = runWindow(dir, frame, "wait 1\ntap 320 200\nwait 2\nscreenshot " + shot + "\n");
-        ASSERT_EQ(r.status, 0) << r.err;
-        testpic::Picture p = testpic::loadFile(shot);
-        ASSERT_TRUE(p) << frame;
-        for (const auto& line : thinLines(p))
-            ADD_FAILURE() << frame << ": a thin line along " << (line.first ? "row " : "column ")
-                          << line.second;
+        // The window draws through the GPU path, which samples past a cell's edge; the headless
+        // renderer copies each cell clipped to itself, so its picture holds only the pictures' own
+        // lines (found with a lower bar, so a faint one there still counts as the picture's).
+        std::string shot[2];
+        for (int window = 0; window < 2; ++window) {
+            shot[window] = dir / (std::string("map-") + frame + (window ? "-window.png" : "-headless.png"));
+            Outcome r = runAt(dir, frame, "wait 1\ntap 320 200\nwait 2\nscreenshot " + shot[window] + "\n",
+                              window == 1);
+            ASSERT_EQ(r.status, 0) << r.err;
+        }
+        testpic::Picture reference = testpic::loadFile(shot[0]), seen = testpic::loadFile(shot[1]);
+        ASSERT_TRUE(reference && seen) << frame;
+        std::set<std::pair<bool, int>> own = thinLines(reference, 12, 20);
+        for (const auto& line : thinLines(seen)) {
+            bool inPicture = false;
+            for (int d = -1; d <= 1; ++d) inPicture |= own.count({line.first, line.second + d}) > 0;
+            if (!inPicture)
+                ADD_FAILURE() << frame << ": a thin line along " << (line.first ? "row " : "column ")
+                              << line.second << " that the pictures do not have";
+        }
     }
 }
 

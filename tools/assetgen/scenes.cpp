@@ -811,12 +811,18 @@ void mapPath(cairo_t* cr, const Cell& c) {
     static const double kPathAt[4][2] = {{300, 368}, {440, 526}, {266, 656}, {314, 788}};
     int n = std::max(2, int(std::hypot(c.w, c.h) / 34));
     bool rising = c.param % 2 == 1;
+    const double* at = kPathAt[std::clamp(c.param, 0, 3)];
+    std::vector<std::pair<double, double>> stones, onLand;
     for (int i = 0; i < n; ++i) {
         double t = (i + 0.5) / n;
         double x = c.w * (0.12 + 0.76 * t);
         double y = c.h * (rising ? 0.75 - 0.5 * t : 0.3 + 0.4 * t);
-        const double* at = kPathAt[std::clamp(c.param, 0, 3)];
-        if (onIsland(at[0] - c.w / 2.0 + x, at[1] + c.h / 2.0 - y)) continue;
+        (onIsland(at[0] - c.w / 2.0 + x, at[1] + c.h / 2.0 - y) ? onLand : stones).push_back({x, y});
+    }
+    // A path placed wholly over an island (Sunset Pier's, by its place on the screen) keeps its
+    // stones: they lead off that island's edge.
+    if (stones.empty()) stones = onLand;
+    for (const auto& [x, y] : stones) {
         ellipsePath(cr, x, y, 14, 9);
         setVerticalGradient(cr, y - 9, y + 9, hex(0xe8e0f0), hex(0x9c90b8));
         cairo_fill_preserve(cr);
@@ -1445,6 +1451,47 @@ void coinShop(cairo_t* cr, const Cell& c) {
     for (int i = 0; i < 7; ++i) drawCoin(cr, pl.px(200 + i * 40), pl.py(330 + (i % 2) * 18), 22);
 }
 
+// The local ads stand-ins: a house banner in the title's colours, the rewarded video's card counting
+// down 3, 2, 1 with the coin it pays, and the note that a video is loading.
+void standIn(cairo_t* cr, const Cell& c) {
+    if (c.param == 0) {
+        setVerticalGradient(cr, 0, c.h, kSkyMid, kSkyLow);
+        cairo_paint(cr);
+        cairo_rectangle(cr, 0, 0, c.w, 3);
+        setColor(cr, kHorizon);
+        cairo_fill(cr);
+        for (int i = 0; i < 3; ++i) drawDuck(cr, i * 2 % 5, 34 + 34 * i, c.h - 3, 0.55, DuckPose{});
+        TextStyle st = titleStyle(30);
+        st.align = Align::Left;
+        drawText(cr, "Lakeshine", 150, 2, 220, c.h - 4, st);
+        TextStyle line = labelStyle(18, Align::Left);
+        drawText(cr, "Pop the ducks at dusk!", 380, 4, 250, c.h - 8, line);
+        return;
+    }
+    if (c.param == 4) {
+        slab(cr, 2, 2, c.w - 4, c.h - 4, (c.h - 8) / 2, toneLight(1), toneDark(1), 4, true);
+        drawPictogram(cr, "video", 56, c.h / 2 - 2, 54);
+        TextStyle st = titleStyle(28);
+        drawText(cr, c.text, 96, 8, c.w - 110, c.h - 20, st);
+        return;
+    }
+    drawPanel(cr, 0, 24, c.w, c.h - 24, "Free gold", 5);
+    drawCoin(cr, 150, 200, 62);
+    TextStyle st = titleStyle(44);
+    drawText(cr, "+2000", 40, 268, 220, 56, st);
+    // The seconds left, in a badge.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 320, 196, 62, 0, 2 * M_PI);
+    setVerticalGradient(cr, 134, 258, toneLight(1), toneDark(1));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    drawText(cr, std::to_string(c.param), 270, 146, 100, 100, titleStyle(80));
+    TextStyle note = labelStyle(20, Align::Center);
+    drawText(cr, "Your video is playing", 250, 268, 150, 56, note);
+}
+
 void settingsBg(cairo_t* cr, const Cell& c) {
     Placement pl{320, 480, double(c.w), double(c.h)};
     duskLake(cr, c.w, c.h, pl.py(760), 61);
@@ -1558,6 +1605,7 @@ const std::map<std::string, Painter>& painters() {
         {"login_logo", loginLogo},
         {"login_ducks", loginDucks},
         {"game_bg", gameBg},
+        {"standin", standIn},
         {"duck_anim", [](cairo_t* cr, const Cell& c) { drawAnimationFrame(cr, c.tone, c.param); }},
         {"duck_fall", [](cairo_t* cr, const Cell& c) { drawFallFrame(cr, c.tone, c.param); }},
         {"duck_skill",
