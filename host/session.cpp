@@ -263,6 +263,7 @@ int Session::setUp() {
     audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
     services_ = std::make_unique<engine::LocalServices>(store_->connection());
     if (auto fixed = sourceDateEpoch()) services_->setFixedTime(*fixed);
+    services_->setArt({{"image/standin.png", {0, 504, 560, 640}}, {"image/goldnum.png", {0, 24, 24, 34}}});
     ads_ = std::make_unique<engine::LocalAds>(o_.adsEnabled);
     ads_->setArt(standInArt());
     loggedServices_ = std::make_unique<LoggedServices>(*services_, calls_);

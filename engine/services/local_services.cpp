@@ -131,7 +131,7 @@ std::string utcTime(std::optional<std::int64_t> fixed) {
 
 /// Draws the picture's cell at its pixel size in points, centred on `centre`; false when there is no
 /// picture to draw (the caller then draws its plain stand-in).
-bool drawPicture(Renderer& r, const StandInPicture& p, Vec2 centre, uint8_t alpha = 255) {
+bool drawPicture(Renderer& r, const StandInPicture& p, Vec2 centre, uint8_t alpha = 255, float scale = 1) {
     if (p.path.empty() || p.cell.size.width <= 0 || p.cell.size.height <= 0) return false;
     Texture* t = TextureCache::instance().addImage(p.path);
     if (!t) return false;
@@ -139,8 +139,9 @@ bool drawPicture(Renderer& r, const StandInPicture& p, Vec2 centre, uint8_t alph
     q.texture = t;
     q.texRect = p.cell;
     q.size = p.cell.size;
-    q.transform.tx = centre.x - p.cell.size.width / 2;
-    q.transform.ty = centre.y - p.cell.size.height / 2;
+    q.transform.a = q.transform.d = scale;
+    q.transform.tx = centre.x - p.cell.size.width * scale / 2;
+    q.transform.ty = centre.y - p.cell.size.height * scale / 2;
     q.color = {255, 255, 255, alpha};
     r.drawQuad(q);
     return true;
@@ -158,6 +159,8 @@ constexpr int kBegan = 0, kEnded = 2, kCancelled = 3;
 
 class LocalServices::BoardOverlay : public Overlay {
   public:
+    LocalServices::Art art;
+
     void open(std::vector<ScoreEntry> rows) {
         rows_ = std::move(rows);
         pressed_ = false;
@@ -172,6 +175,7 @@ class LocalServices::BoardOverlay : public Overlay {
 
     void draw(Renderer& r) override {
         r.fillRect({0, 0, kDesignW, kDesignH}, kDim);
+        if (drawPicture(r, art.panel, {kDesignW / 2, kDesignH / 2}) && drawRows(r)) return;
         r.fillRect({40, 200, kDesignW - 80, 760}, {24, 40, 72, 240});
         drawCentred(r, "LEADERBOARD", 880, 6, kGold);
         float y = 800;
@@ -194,6 +198,33 @@ class LocalServices::BoardOverlay : public Overlay {
     }
 
   private:
+    // The rows on the panel: each board's best, large, and the day it was made below it, small,
+    // with dashes between year, month and day. False when the digits do not load.
+    bool drawRows(Renderer& r) {
+        const StandInPicture& d = art.digit0;
+        if (d.path.empty() || !TextureCache::instance().addImage(d.path)) return false;
+        auto digitAt = [&](int digit, Vec2 centre, float scale) {
+            StandInPicture one = d;
+            one.cell.origin.x += d.cell.size.width * float(digit);
+            drawPicture(r, one, centre, 255, scale);
+        };
+        auto number = [&](const std::string& digits, float right, float y, float scale) {
+            float pitch = d.cell.size.width * scale * 0.92f, x = right - pitch / 2;
+            for (size_t i = digits.size(); i-- > 0; x -= pitch) {
+                if (digits[i] >= '0' && digits[i] <= '9')
+                    digitAt(digits[i] - '0', {x, y}, scale);
+                else
+                    r.fillRect({x - pitch * 0.3f, y - 2, pitch * 0.6f, 4}, {224, 216, 255, 255});
+            }
+        };
+        float y = 700;
+        for (size_t i = 0; i < rows_.size() && i < 4; ++i, y -= 110) {
+            number(std::to_string(std::max(0L, rows_[i].score)), 470, y, 1.3f);
+            number(rows_[i].at.substr(0, 10), 470, y - 46, 0.6f);
+        }
+        return true;
+    }
+
     std::vector<ScoreEntry> rows_;
     bool pressed_ = false;
     bool shown_ = false;
@@ -201,8 +232,22 @@ class LocalServices::BoardOverlay : public Overlay {
 
 LocalServices::LocalServices(sqlite3* db) : db_(db), overlay_(std::make_unique<BoardOverlay>()) {
     if (db_ && sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS leaderboard(board TEXT, score INTEGER, at TEXT)",
-                            nullptr, nullptr, nullptr) != SQLITE_OK)
+                            nullptr, nullptr, nullptr) != SQLITE_OK) {
         db_ = nullptr;
+        return;
+    }
+    // Files written as a log of every submission keep only each board's best (the earliest of equal
+    // bests), as the leaderboard now keeps it.
+    if (db_)
+        sqlite3_exec(db_,
+                     "DELETE FROM leaderboard WHERE rowid NOT IN (SELECT (SELECT b.rowid FROM leaderboard b "
+                     "WHERE b.board IS a.board ORDER BY b.score DESC, b.at ASC LIMIT 1) FROM "
+                     "(SELECT DISTINCT board FROM leaderboard) a)",
+                     nullptr, nullptr, nullptr);
+}
+
+void LocalServices::setArt(Art art) {
+    overlay_->art = std::move(art);
 }
 
 LocalServices::~LocalServices() {
@@ -221,17 +266,38 @@ void LocalServices::submitScore(const std::string& board, long score) {
     ScoreEntry e{board, score, utcTime(fixedTime_)};
     bool stored = false;
     if (db_) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "INSERT INTO leaderboard(board, score, at) VALUES(?1, ?2, ?3)", -1, &st,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, e.board.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(st, 2, e.score);
-            sqlite3_bind_text(st, 3, e.at.c_str(), -1, SQLITE_TRANSIENT);
-            stored = sqlite3_step(st) == SQLITE_DONE;
-        }
-        sqlite3_finalize(st);
+        // A score replaces the board's best only when it beats it.
+        auto exec = [&](const char* sql, bool withScore) {
+            sqlite3_stmt* st = nullptr;
+            bool ok = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK;
+            if (ok) {
+                sqlite3_bind_text(st, 1, e.board.c_str(), -1, SQLITE_TRANSIENT);
+                if (withScore) {
+                    sqlite3_bind_int64(st, 2, e.score);
+                    sqlite3_bind_text(st, 3, e.at.c_str(), -1, SQLITE_TRANSIENT);
+                }
+                ok = sqlite3_step(st) == SQLITE_DONE;
+            }
+            sqlite3_finalize(st);
+            return ok;
+        };
+        stored = exec(
+                     "INSERT INTO leaderboard(board, score, at) SELECT ?1, ?2, ?3 WHERE NOT EXISTS "
+                     "(SELECT 1 FROM leaderboard WHERE board IS ?1 AND score >= ?2)",
+                     true) &&
+                 exec(
+                     "DELETE FROM leaderboard WHERE board IS ?1 AND rowid NOT IN (SELECT rowid FROM "
+                     "leaderboard WHERE board IS ?1 ORDER BY score DESC, at ASC LIMIT 1)",
+                     false);
     }
-    if (!stored) memory_.push_back(e);
+    if (!stored) {
+        auto best = std::find_if(memory_.begin(), memory_.end(),
+                                 [&](const ScoreEntry& m) { return m.board == board; });
+        if (best == memory_.end())
+            memory_.push_back(e);
+        else if (score > best->score)
+            *best = e;
+    }
     SceneManager::instance().runOnMainThread([this, board, score] {
         if (listener_) listener_->onScoreSubmitted(board, score);
     });

@@ -23,10 +23,26 @@ struct ScoreEntry {
     std::string at;  // UTC, "2026-12-23T10:25:33Z"
 };
 
+/// A picture a stand-in draws with: an asset path and a cell in pixels. An empty path, or a picture
+/// that does not load, keeps the stand-in's plain drawing.
+struct StandInPicture {
+    std::string path;
+    Rect cell;
+};
+
 class LocalServices : public GameServices {
   public:
-    /// Scores go to table leaderboard(board TEXT, score INTEGER, at TEXT) of db (not owned; it must
-    /// outlive this object). With a null db they are kept in memory for the run.
+    /// What the leaderboard looks like: its panel (centred on the screen) and ten digit cells, 0 to
+    /// 9, laid side by side from the first.
+    struct Art {
+        StandInPicture panel;
+        StandInPicture digit0;
+    };
+
+    /// Keeps the player's best score of each board with the time it was made, in table
+    /// leaderboard(board TEXT, score INTEGER, at TEXT) of db (not owned; it must outlive this object).
+    /// A table kept as a log of every submission (older files) is tidied to those bests on opening.
+    /// With a null db the bests are kept in memory for the run.
     explicit LocalServices(sqlite3* db);
     ~LocalServices() override;
     LocalServices(const LocalServices&) = delete;
@@ -38,13 +54,14 @@ class LocalServices : public GameServices {
     /// Succeeds; the listener hears 1000 (connected) at the start of the next frame.
     void signIn(bool interactive) override;
     void submitScore(const std::string& board, long score) override;
-    /// Shows the best ten scores over the scene until the next tap.
+    /// Shows each board's best score and its date over the scene until the next tap.
     void showAllLeaderboards() override;
+    void setArt(Art art);
     /// Dates scores with this fixed time (seconds since 1970, UTC) instead of the wall clock, so that a
     /// rendered leaderboard is the same on every day.
     void setFixedTime(std::int64_t secondsSinceEpoch) { fixedTime_ = secondsSinceEpoch; }
 
-    /// Best scores over all boards, highest first (ties: earliest first).
+    /// The best score of each board, highest first (ties: earliest first), at most count of them.
     std::vector<ScoreEntry> bestScores(int count) const;
     bool leaderboardShown() const;
     /// Draws the overlays shown now (screenshots draw outside the frame loop).
@@ -59,13 +76,6 @@ class LocalServices : public GameServices {
     std::vector<ScoreEntry> memory_;  // used when there is no db
     std::optional<std::int64_t> fixedTime_;
     std::unique_ptr<BoardOverlay> overlay_;
-};
-
-/// A picture a stand-in draws with: an asset path and a cell in pixels. An empty path, or a picture
-/// that does not load, keeps the stand-in's plain drawing.
-struct StandInPicture {
-    std::string path;
-    Rect cell;
 };
 
 class LocalAds : public Ads {

@@ -445,7 +445,9 @@ inline const std::vector<Image>& images() {
         c = {scene(0, 0, 640, 48, "standin", "", 0)};
         for (int i = 0; i < 3; ++i) c.push_back(scene(440 * i, 48, 440, 360, "standin", "", 3 - i));
         c.push_back(scene(0, 408, 400, 96, "standin", "Loading a video...", 4));
-        v.push_back(image("image/standin.png", c, "house banner, reward card 3-2-1, video loading note"));
+        c.push_back(scene(0, 504, 560, 640, "standin", "Leaderboard", 5));
+        v.push_back(image("image/standin.png", c,
+                          "house banner, reward card 3-2-1, video loading note, leaderboard panel"));
 
         // ---- map selection ----
         v.push_back(whole("image/map_bg1.png", 768, 1136, "map_bg", "map selection background"));

@@ -1468,6 +1468,24 @@ void standIn(cairo_t* cr, const Cell& c) {
         drawText(cr, "Pop the ducks at dusk!", 380, 4, 250, c.h - 8, line);
         return;
     }
+    if (c.param == 5) {
+        // The leaderboard: the services draw each board's best at y 700 of the screen (the panel's
+        // y 188) with its date 46 points below, right-aligned at x 470 (the panel's x 430).
+        drawPanel(cr, 0, 24, c.w, c.h - 24, c.text, 5);
+        drawPictogram(cr, "trophy", c.w / 2, 120, 76);
+        TextStyle st = labelStyle(24, Align::Left);
+        st.fill = st.fillBottom = toneDark(4);
+        st.outlineWidth = 0;
+        st.family = "Comfortaa";
+        drawText(cr, "Best total", 40, 166, 200, 44, st);
+        drawText(cr, "on", 40, 220, 200, 28, st);
+        roundedRect(cr, 250, 150, 270, 118, 22);
+        setColor(cr, hex(0x2a1f4d, 0.8));
+        cairo_fill(cr);
+        slab(cr, c.w / 2 - 110, c.h - 120, 220, 80, 30, toneLight(2), toneDark(2), 4, true);
+        drawText(cr, "Close", c.w / 2 - 100, c.h - 116, 200, 64, titleStyle(36));
+        return;
+    }
     if (c.param == 4) {
         slab(cr, 2, 2, c.w - 4, c.h - 4, (c.h - 8) / 2, toneLight(1), toneDark(1), 4, true);
         drawPictogram(cr, "video", 56, c.h / 2 - 2, 54);
