@@ -2,7 +2,9 @@
 // popups, the rolling score). Plays map 1 level 1 headless and measures every frame of its first
 // round's end: the whole frame on the null renderer (logic, no drawing cost), and the same scene drawn
 // by the SDL renderer into a 640 x 1136 offscreen surface (software), with the quads, texture
-// switches and draw calls of the frame. Prints one line per figure.
+// switches and draw calls of the frame; and a resting board (a round with a group selected) drawn by
+// the same renderer, with its texture switches in drawing order and after batching. Prints one line
+// per figure.
 #include <SDL.h>
 
 #include <algorithm>
@@ -24,7 +26,7 @@ double msSince(std::chrono::steady_clock::time_point t) {
 
 struct Frame {
     double logicMs = 0, drawMs = 0;
-    unsigned long long quads = 0, switches = 0, batches = 0;
+    unsigned long long quads = 0, switches = 0, batches = 0, culled = 0, batchedSwitches = 0;
 };
 
 }  // namespace
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<Frame> frames;
+    Frame resting;
+    bool restingSeen = false;
     {
         autoplay::HeadlessGame game({.seed = uint32_t(seed)});
         if (!game.launch()) return 1;
@@ -58,6 +62,18 @@ int main(int argc, char** argv) {
         o.maxLevels = 1;
         o.buySkills = false;
         o.onStop = [&](const std::string& stop) {
+            if (stop == "round-selection" && !restingSeen) {
+                restingSeen = true;
+                draw();  // uploads
+                sm.runFrame(1.0 / 60.0);
+                resting.quads = game.renderer().quadsLastFrame();
+                resting.switches = game.renderer().textureSwitchesLastFrame();
+                draw();
+                resting.culled = sdl->lastFrame().culled;
+                resting.batchedSwitches = sdl->lastFrame().switches;
+                resting.batches = sdl->lastFrame().batches;
+                return;
+            }
             if (stop != "round-end" || !frames.empty()) return;
             draw();                          // uploads the textures already in use
             for (int i = 0; i < 390; ++i) {  // the 6.5 s until the next round
@@ -71,6 +87,8 @@ int main(int argc, char** argv) {
                 draw();
                 f.drawMs = msSince(t);
                 f.batches = sdl->batchesLastFrame();
+                f.culled = sdl->lastFrame().culled;
+                f.batchedSwitches = sdl->lastFrame().switches;
                 frames.push_back(f);
             }
         };
@@ -107,7 +125,15 @@ int main(int argc, char** argv) {
         "median %.3f ms (target <= 8 ms: %s)\n",
         drawn->drawMs, drawn->quads, drawn->batches, d[d.size() / 2], verdict(drawn->drawMs, 8.0));
     std::printf(
-        "busiest frame: %llu quads, %llu texture switches, %llu draw calls; logic %.3f ms, drawn %.3f ms\n",
-        busiest->quads, busiest->switches, busiest->batches, busiest->logicMs, busiest->drawMs);
+        "busiest frame: %llu quads (%llu cover nothing), %llu texture switches in drawing order, %llu "
+        "drawn, %llu draw calls; logic %.3f ms, drawn %.3f ms\n",
+        busiest->quads, busiest->culled, busiest->switches, busiest->batchedSwitches, busiest->batches,
+        busiest->logicMs, busiest->drawMs);
+    if (restingSeen)
+        std::printf(
+            "resting board with a selection: %llu quads (%llu cover nothing), %llu texture switches in "
+            "drawing "
+            "order, %llu drawn (target <= 15), %llu draw calls\n",
+            resting.quads, resting.culled, resting.switches, resting.batchedSwitches, resting.batches);
     return 0;
 }

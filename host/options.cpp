@@ -154,6 +154,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_option("--ads", ads, "Ads: local placeholders, or none (nothing available, nothing drawn)")
         ->type_name("local|none")
         ->check(CLI::IsMember({"local", "none"}).description(""));
+    app.add_option("--renderer", o.renderer,
+                   "Drawing backend of the window: software, opengl, opengles2 (default: the first "
+                   "accelerated one SDL finds, else software)")
+        ->type_name("NAME")
+        ->check(CLI::IsMember({"software", "opengl", "opengles2"}).description(""));
+    app.add_flag("--stats", o.stats,
+                 "At the end, print on standard error the time from start-up to the first drawn frame, "
+                 "the CPU time per frame (every thread of the process), what the last frame drew and the "
+                 "peak memory");
     app.add_option("--start-level", start, "Open level LEVEL (1-20) of map MAP (1-5) right after start-up")
         ->type_name("MAP LEVEL")
         ->expected(2);

@@ -21,6 +21,8 @@ struct Options {
     bool window = false;
     std::string script;      // "" none, "-" standard input
     bool adsEnabled = true;  // --ads local (true) or none
+    std::string renderer;    // --renderer: SDL's drawing backend for a window ("" lets SDL choose)
+    bool stats = false;      // --stats: first frame, CPU per frame, draw path and peak memory at the end
     std::optional<int> startMap, startLevel;
     // --autoplay: the game plays itself (autoplay_mode.cpp).
     bool autoplay = false;

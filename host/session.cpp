@@ -215,6 +215,9 @@ int Session::run() {
     if (status < 0) status = o_.autoplay ? runAutoplay() : o_.script.empty() ? runInteractive() : runScript();
     if (status < 0) status = 0;
     if (caughtSignal != 0 && status == 0) status = kStatusSignal + caughtSignal;
+    if (o_.stats)
+        for (const std::string& line : stats_.report(window_ ? sdlRenderer_.get() : nullptr, nullRenderer_))
+            std::fprintf(stderr, "%s\n", line.c_str());
     shutDown();
     return status;
 }
@@ -240,6 +243,7 @@ int Session::setUp() {
             return 2;
         }
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+        if (!o_.renderer.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, o_.renderer.c_str());
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             complain(std::string("no display: ") + SDL_GetError() +
                      "; use --headless to run without a window");
@@ -373,6 +377,7 @@ bool Session::runFrames(long n) {
             if (!pumpEvents()) return false;
             oneFrame();
             sdlRenderer_->present();
+            stats_.frameDrawn();
             // vsync paces already at 60 Hz; without it (or faster displays) wait out the interval.
             deadline += interval_;
             double now = seconds();
@@ -382,6 +387,7 @@ bool Session::runFrames(long n) {
                 deadline = now;  // no catch-up after a stall
         } else {
             oneFrame();
+            stats_.frameDrawn();
         }
     }
     return !stopping();
@@ -393,6 +399,7 @@ int Session::runInteractive() {
         double deadline = seconds();
         while (!stopping()) {
             oneFrame();
+            stats_.frameDrawn();
             deadline += interval_;
             double now = seconds();
             if (deadline > now)
@@ -425,9 +432,10 @@ int Session::runInteractive() {
             ++ran;
         }
         if (ran == 4) pending = 0;
-        if (ran > 0)
+        if (ran > 0) {
             sdlRenderer_->present();
-        else
+            stats_.frameDrawn();
+        } else
             SDL_Delay(1);
     }
     return 0;

@@ -17,6 +17,7 @@
 #include "engine/store/sqlite_store.h"
 #include "options.h"
 #include "recorders.h"
+#include "run_stats.h"
 #include "script.h"
 
 struct SDL_Window;
@@ -81,6 +82,7 @@ class Session {
     std::unique_ptr<engine::SdlRenderer> sdlRenderer_;  // the window's, or the offscreen one for screenshots
     ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
+    RunStats stats_;
     std::unique_ptr<DailyRecords> dailyRecords_;
     bool sdlInitialised_ = false;
     int lockFd_ = -1;  // lakeshine.lock in the data folder, held until the process ends

@@ -9,7 +9,7 @@
 namespace engine {
 
 class NullRenderer : public Renderer {
-public:
+  public:
     void beginFrame() override;
     void drawQuad(const Quad& quad) override;
     void fillRect(const Rect& rect, Color4B color) override;
@@ -23,7 +23,7 @@ public:
     /// Optional observer of every quad (inspection, screenshots of state).
     std::function<void(const Quad&)> onQuad;
 
-private:
+  private:
     uint64_t frames_ = 0, quads_ = 0, switches_ = 0, fills_ = 0;
     uint64_t lastQuads_ = 0, lastSwitches_ = 0, lastFills_ = 0;
     const Texture* lastTexture_ = nullptr;

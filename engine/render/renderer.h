@@ -24,7 +24,7 @@ struct Quad {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
     virtual void beginFrame() = 0;
     virtual void drawQuad(const Quad& quad) = 0;

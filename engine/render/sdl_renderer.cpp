@@ -4,10 +4,17 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
+#include <optional>
+#include <thread>
 
 #include "engine/core/texture.h"
 #include "engine/director/render_view.h"
+#include "engine/render/quad_raster.h"
 #include "engine/render/sdl_png_file.h"
 #include "engine/resources/texture_cache.h"
 
@@ -20,14 +27,38 @@ struct SdlRenderer::Life {
     bool alive = true;
 };
 
+// One thing to draw, kept until the frame ends. The quad's texture is held so that it outlives any
+// node freed before the frame is drawn.
+struct SdlRenderer::Command {
+    Quad quad;
+    Ptr<Texture> texture;  // null for a fill
+    Vec2 corners[4];       // the quad's corners in pixels: (0, 0), (w, 0), (w, h), (0, h)
+    float x0, y0, x1, y1;  // pixels it may touch (bounding box grown by a pixel for filtering)
+    Rect fill;             // design points, for a fill
+    Color4B fillColor;
+    SDL_Texture* sdl = nullptr;
+    bool overlaps(const Command& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
 namespace {
 
 constexpr Size kDesign{640, 1136};
 constexpr int kMaxSurfaceSide = 16384;
 
+// Texels per side of a block of the coverage mask.
+constexpr int kInkBlock = 4;
+
 struct SdlTextureData : TextureBackendData {
     std::shared_ptr<SdlRenderer::Life> life;
     SDL_Texture* texture = nullptr;
+    // Which kInkBlock x kInkBlock blocks of the picture hold any texel that is not fully transparent
+    // (row by row); what lies outside them draws nothing.
+    int maskW = 0, maskH = 0;
+    std::vector<uint8_t> mask;
+    // The straight RGBA pixels, kept on the software renderer for textures drawn turned by an angle
+    // that is not a quarter turn (drawn by rasterQuad, which samples them itself).
+    std::vector<uint8_t> texels;
+    bool inked(int bx, int by) const { return mask[size_t(by) * size_t(maskW) + size_t(bx)] != 0; }
     ~SdlTextureData() override {
         if (life && life->alive && texture) SDL_DestroyTexture(texture);
     }
@@ -76,6 +107,28 @@ struct ClipPolygon {
     }
 };
 
+// Whether the quad's edges run along the pixel rows and columns (any quarter turn, any flip).
+bool axisAligned(const Vec2 corners[4]) {
+    const float e1x = corners[1].x - corners[0].x, e1y = corners[1].y - corners[0].y;
+    const float e2x = corners[3].x - corners[0].x, e2y = corners[3].y - corners[0].y;
+    const float tol = 1e-4f * (std::fabs(e1x) + std::fabs(e1y) + std::fabs(e2x) + std::fabs(e2y));
+    return (std::fabs(e1y) <= tol && std::fabs(e2x) <= tol) ||
+           (std::fabs(e1x) <= tol && std::fabs(e2y) <= tol);
+}
+
+std::vector<uint8_t> coverageMask(const std::vector<uint8_t>& rgba, int w, int h, int& maskW, int& maskH) {
+    maskW = (w + kInkBlock - 1) / kInkBlock;
+    maskH = (h + kInkBlock - 1) / kInkBlock;
+    std::vector<uint8_t> mask(size_t(maskW) * size_t(maskH), 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = rgba.data() + size_t(y) * size_t(w) * 4;
+        uint8_t* out = mask.data() + size_t(y / kInkBlock) * size_t(maskW);
+        for (int x = 0; x < w; ++x)
+            if (row[size_t(x) * 4 + 3] != 0) out[x / kInkBlock] = 1;
+    }
+    return mask;
+}
+
 SDL_BlendMode sdlBlend(BlendMode m) {
     return m == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
@@ -87,9 +140,17 @@ SdlRenderer::SdlRenderer() = default;
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync) {
     if (!window) return nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The software renderer presents through the window's own framebuffer. Left to itself, SDL first
+    // opens a hidden OpenGL window to decide whether to present through a GL texture instead, which
+    // loads the GL driver (about 20 MB, and a slower start) for nothing.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
-    if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!r) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!r) return nullptr;
     std::unique_ptr<SdlRenderer> out(new SdlRenderer());
     out->renderer_ = r;
@@ -158,76 +219,293 @@ Vec2 SdlRenderer::toPixels(Vec2 d) const {
 void SdlRenderer::beginFrame() {
     if (!renderer_) return;
     computeMapping();
-    batches_ = 0;
-    batchTexture_ = nullptr;
-    vertices_.clear();
-    indices_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    frame_ = FrameStats{};
+    commands_.clear();
     // Nothing spills into the bars of the show-all mapping.
-    SDL_Rect clip{int(std::lround(viewport_.origin.x)), int(std::lround(viewport_.origin.y)),
-                  int(std::lround(viewport_.size.width)), int(std::lround(viewport_.size.height))};
-    SDL_RenderSetClipRect(renderer_, &clip);
-    clip_ = Rect(float(clip.x), float(clip.y), float(clip.w), float(clip.h));
+    clip_ = Rect(float(std::lround(viewport_.origin.x)), float(std::lround(viewport_.origin.y)),
+                 float(std::lround(viewport_.size.width)), float(std::lround(viewport_.size.height)));
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Quad& q) {
+SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     // The texture object is shared by every sprite drawing it; the backend data is its own slot for
-    // the uploaded copy, so writing it through a const quad changes nothing the scene can see.
-    auto* tex = const_cast<Texture*>(q.texture);
+    // the uploaded copy, so writing it through a const pointer changes nothing the scene can see.
+    auto* tex = const_cast<Texture*>(texture);
     if (auto* d = dynamic_cast<SdlTextureData*>(tex->backendData()); d && d->life == life_) return d->texture;
-    if (tex->width() <= 0 || tex->height() <= 0) return nullptr;
-    // Its own pixels, or (dropped by another renderer's upload, or never kept) its file decoded again.
-    std::optional<std::vector<uint8_t>> pixels = decodeTexturePixels(*tex);
-    SDL_Texture* t = pixels ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                                tex->width(), tex->height())
-                            : nullptr;
-    if (!t) {
-        // Remembered as drawing nothing, so a damaged file is not decoded again every frame.
-        auto failed = std::make_unique<SdlTextureData>();
-        failed->life = life_;
-        tex->setBackendData(std::move(failed));
-        return nullptr;
-    }
-    SDL_UpdateTexture(t, nullptr, pixels->data(), tex->width() * 4);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    auto data = std::make_unique<SdlTextureData>();
-    data->life = life_;
-    data->texture = t;
-    tex->setBackendData(std::move(data));
-    ++uploads_;
-    if (dropPixels_) tex->dropPixels();
-    return t;
+    return nullptr;
 }
 
 void SdlRenderer::drawQuad(const Quad& q) {
-    if (!renderer_ || !q.texture || q.color.a == 0) return;
-    SDL_Texture* t = textureFor(q);
-    if (!t) return;
-    if (t != batchTexture_ || q.blend != batchBlend_) {
-        flushBatch();
-        batchTexture_ = t;
-        batchBlend_ = q.blend;
+    ++frame_.quads;
+    const Rect& c = q.texRect;
+    const float area =
+        (q.transform.a * q.transform.d - q.transform.b * q.transform.c) * q.size.width * q.size.height;
+    if (!renderer_ || !q.texture || q.color.a == 0 || !(std::fabs(area) > 0.f) || !(c.size.width > 0) ||
+        !(c.size.height > 0) || q.texture->width() <= 0 || q.texture->height() <= 0) {
+        ++frame_.culled;
+        return;
     }
-    const float w = q.size.width, h = q.size.height;
-    const float tw = float(q.texture->width()), th = float(q.texture->height());
+    Command cmd;
+    cmd.quad = q;
+    const Vec2 content[4] = {{0, 0}, {q.size.width, 0}, {q.size.width, q.size.height}, {0, q.size.height}};
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = toPixels(q.transform.apply(content[i]));
+        cmd.corners[i] = p;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    cmd.x0 = x0 - 1, cmd.y0 = y0 - 1, cmd.x1 = x1 + 1, cmd.y1 = y1 + 1;
+    // Entirely outside the viewport (or smaller than a pixel's reach inside it): nothing to draw,
+    // and nothing to decode.
+    if (x1 <= clip_.minX() || x0 >= clip_.maxX() || y1 <= clip_.minY() || y0 >= clip_.maxY() ||
+        !std::isfinite(x0 + y0 + x1 + y1)) {
+        ++frame_.culled;
+        return;
+    }
+    cmd.texture = const_cast<Texture*>(q.texture);
+    cmd.quad.texture = cmd.texture.get();
+    commands_.push_back(std::move(cmd));
+}
+
+void SdlRenderer::fillRect(const Rect& r, Color4B color) {
+    if (!renderer_ || color.a == 0) return;
+    Command cmd;
+    cmd.fill = r;
+    cmd.fillColor = color;
+    Vec2 topLeft = toPixels({r.minX(), r.maxY()});
+    cmd.x0 = topLeft.x - 1, cmd.y0 = topLeft.y - 1;
+    cmd.x1 = topLeft.x + r.size.width * scale_ + 1, cmd.y1 = topLeft.y + r.size.height * scale_ + 1;
+    commands_.push_back(std::move(cmd));
+}
+
+void SdlRenderer::uploadNewTextures() {
+    // The textures this frame draws for the first time, each once.
+    std::vector<Texture*> fresh;
+    for (const Command& c : commands_) {
+        if (!c.texture || c.texture->backendData()) {
+            if (c.texture) {
+                auto* d = dynamic_cast<SdlTextureData*>(c.texture->backendData());
+                if (d && d->life == life_) continue;
+            } else {
+                continue;
+            }
+        }
+        if (std::find(fresh.begin(), fresh.end(), c.texture.get()) == fresh.end())
+            fresh.push_back(c.texture.get());
+    }
+    if (fresh.empty()) return;
+    // Decoding is the slow part of a first frame: PNGs decode on worker threads (libpng keeps no
+    // shared state); JPEGs go through SDL_image, whose lazy library set-up is not thread-safe, so
+    // they decode here. Uploads stay on this thread, as SDL requires.
+    std::vector<std::optional<std::vector<uint8_t>>> pixels(fresh.size());
+    struct Mask {
+        int w = 0, h = 0;
+        std::vector<uint8_t> bits;
+    };
+    std::vector<Mask> masks(fresh.size());
+    auto decode = [&](size_t i) {
+        pixels[i] = decodeTexturePixels(*fresh[i]);
+        if (pixels[i])
+            masks[i].bits =
+                coverageMask(*pixels[i], fresh[i]->width(), fresh[i]->height(), masks[i].w, masks[i].h);
+    };
+    std::vector<bool> keep(fresh.size(), false);
+    if (software_)
+        for (const Command& c : commands_)
+            if (c.texture && !axisAligned(c.corners))
+                for (size_t i = 0; i < fresh.size(); ++i)
+                    if (fresh[i] == c.texture.get()) keep[i] = true;
+    auto upload = [&](size_t i) {
+        Texture* tex = fresh[i];
+        SDL_Texture* t = pixels[i] ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                                       SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height())
+                                   : nullptr;
+        if (t) {
+            SDL_UpdateTexture(t, nullptr, pixels[i]->data(), tex->width() * 4);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+            ++uploads_;
+            ++frame_.decoded;
+        }
+        // A texture that cannot be decoded or uploaded is remembered as drawing nothing, so a damaged
+        // file is not decoded again every frame.
+        auto data = std::make_unique<SdlTextureData>();
+        data->life = life_;
+        data->texture = t;
+        if (t) {
+            data->maskW = masks[i].w;
+            data->maskH = masks[i].h;
+            data->mask = std::move(masks[i].bits);
+            if (keep[i]) data->texels = std::move(*pixels[i]);
+        }
+        pixels[i].reset();
+        tex->setBackendData(std::move(data));
+        if (t && dropPixels_) tex->dropPixels();
+    };
+
+    std::vector<size_t> parallel, here;
+    for (size_t i = 0; i < fresh.size(); ++i)
+        (fresh[i]->pixels().empty() && !fresh[i]->path().ends_with(".jpg") ? parallel : here).push_back(i);
+    const unsigned workers = std::min<unsigned>(unsigned(parallel.size()) > 1 ? unsigned(parallel.size()) : 0,
+                                                std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    if (workers == 0) {
+        for (size_t i : here) decode(i), upload(i);
+        for (size_t i : parallel) decode(i), upload(i);
+        return;
+    }
+    // Workers decode in order, at most `workers` pictures ahead of the uploads, so that no more than
+    // that many decoded pictures wait in memory beside their uploaded copies.
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t taken = 0, uploaded = 0;
+    std::vector<char> ready(parallel.size(), 0);
+    auto work = [&] {
+        for (;;) {
+            size_t k;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return taken >= parallel.size() || taken < uploaded + workers; });
+                if (taken >= parallel.size()) return;
+                k = taken++;
+            }
+            decode(parallel[k]);
+            {
+                std::lock_guard lock(mutex);
+                ready[k] = 1;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
+    for (size_t i : here) decode(i), upload(i);
+    for (size_t k = 0; k < parallel.size(); ++k) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return ready[k] != 0; });
+        }
+        upload(parallel[k]);
+        {
+            std::lock_guard lock(mutex);
+            ++uploaded;
+        }
+        changed.notify_all();
+    }
+    for (auto& t : pool) t.join();
+}
+
+bool SdlRenderer::inkBounds(Command& cmd) const {
+    const auto* d = dynamic_cast<const SdlTextureData*>(cmd.texture->backendData());
+    if (!d || d->mask.empty()) return true;
+    const Quad& q = cmd.quad;
     const Rect& c = q.texRect;
     const float cw = c.size.width, ch = c.size.height;
-    if (software_ && copyQuad(q, t)) return;
-    // Corners in content space (y up) with the cell point each shows, measured from the cell's
-    // upright top-left corner (v down).
-    struct Corner {
-        Vec2 content, cell;
-    } corners[4] = {{{0, 0}, {0, ch}}, {{w, 0}, {cw, ch}}, {{w, h}, {cw, 0}}, {{0, h}, {0, 0}}};
-    ClipPolygon poly;
-    for (const Corner& k : corners) {
-        Vec2 p = toPixels(q.transform.apply(k.content));
-        // A rotated cell lies turned 90 degrees clockwise: its upright (u, v) sits at (ch - v, u).
-        Vec2 texel = q.rotated ? Vec2(c.origin.x + (ch - k.cell.y), c.origin.y + k.cell.x)
-                               : Vec2(c.origin.x + k.cell.x, c.origin.y + k.cell.y);
-        poly.add({p.x, p.y, texel.x / tw, texel.y / th});
+    // The cell's pixels in the picture: a rotated cell lies on its side.
+    const float sx0 = c.origin.x, sy0 = c.origin.y;
+    const float sw = q.rotated ? ch : cw, sh = q.rotated ? cw : ch;
+    const int bx0 = std::max(0, int(std::floor(sx0 / kInkBlock)));
+    const int by0 = std::max(0, int(std::floor(sy0 / kInkBlock)));
+    const int bx1 = std::min(d->maskW - 1, int(std::ceil((sx0 + sw) / kInkBlock)) - 1);
+    const int by1 = std::min(d->maskH - 1, int(std::ceil((sy0 + sh) / kInkBlock)) - 1);
+    int ix0 = INT_MAX, iy0 = INT_MAX, ix1 = -1, iy1 = -1;
+    for (int by = by0; by <= by1; ++by)
+        for (int bx = bx0; bx <= bx1; ++bx)
+            if (d->inked(bx, by)) {
+                ix0 = std::min(ix0, bx), ix1 = std::max(ix1, bx);
+                iy0 = std::min(iy0, by), iy1 = std::max(iy1, by);
+            }
+    if (ix1 < 0) return false;
+    // The inked blocks, half a texel wider on each side (how far linear filtering carries a texel),
+    // within the cell.
+    const float x0 = std::max(sx0, float(ix0 * kInkBlock) - 0.5f) - sx0;
+    const float x1 = std::min(sx0 + sw, float((ix1 + 1) * kInkBlock) + 0.5f) - sx0;
+    const float y0 = std::max(sy0, float(iy0 * kInkBlock) - 0.5f) - sy0;
+    const float y1 = std::min(sy0 + sh, float((iy1 + 1) * kInkBlock) + 0.5f) - sy0;
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    float px0 = 1e30f, py0 = 1e30f, px1 = -1e30f, py1 = -1e30f;
+    const Vec2 stored[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    for (const Vec2& st : stored) {
+        // Stored (x, y) from the span's corner to the upright cell's (u, v): a rotated cell's upright
+        // (u, v) is stored at (ch - v, u).
+        const float u = q.rotated ? st.y : st.x, v = q.rotated ? ch - st.x : st.y;
+        const Vec2 content{u * q.size.width / cw, (ch - v) * q.size.height / ch};
+        const Vec2 p = toPixels(q.transform.apply(content));
+        px0 = std::min(px0, p.x), py0 = std::min(py0, p.y), px1 = std::max(px1, p.x),
+        py1 = std::max(py1, p.y);
     }
+    cmd.x0 = std::max(cmd.x0, px0 - 1), cmd.y0 = std::max(cmd.y0, py0 - 1);
+    cmd.x1 = std::min(cmd.x1, px1 + 1), cmd.y1 = std::min(cmd.y1, py1 + 1);
+    return true;
+}
+
+namespace {
+
+// The texture pixel each corner of the quad shows (corners in the order of Command::corners).
+void cornerTexels(const Quad& q, Vec2 out[4]) {
+    const Rect& c = q.texRect;
+    const float cw = c.size.width, ch = c.size.height;
+    // The cell point each corner shows, measured from the cell's upright top-left corner (v down).
+    const Vec2 cell[4] = {{0, ch}, {cw, ch}, {cw, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i)
+        // A rotated cell lies turned 90 degrees clockwise: its upright (u, v) sits at (ch - v, u).
+        out[i] = q.rotated ? Vec2(c.origin.x + (ch - cell[i].y), c.origin.y + cell[i].x)
+                           : Vec2(c.origin.x + cell[i].x, c.origin.y + cell[i].y);
+}
+
+}  // namespace
+
+bool SdlRenderer::rasterTurned(const Command& cmd) {
+    auto* d = dynamic_cast<SdlTextureData*>(cmd.texture->backendData());
+    if (!d) return false;
+    if (d->texels.empty()) {
+        // Uploaded before it was first drawn turned: its pixels were dropped, so decode them again.
+        auto again = decodeTexturePixels(*cmd.texture);
+        if (!again) return false;
+        d->texels = std::move(*again);
+    }
+    SDL_Surface* out = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+    if (!out || out->format->BytesPerPixel != 4) return false;
+    const Quad& q = cmd.quad;
+    const Rect& c = q.texRect;
+    RasterSource src;
+    src.rgba = d->texels.data();
+    src.width = q.texture->width();
+    src.height = q.texture->height();
+    // The cell as stored (on its side when rotated), within the picture.
+    src.cellX = std::clamp(int(c.origin.x), 0, src.width - 1);
+    src.cellY = std::clamp(int(c.origin.y), 0, src.height - 1);
+    src.cellW = std::min(int(q.rotated ? c.size.height : c.size.width), src.width - src.cellX);
+    src.cellH = std::min(int(q.rotated ? c.size.width : c.size.height), src.height - src.cellY);
+    // What SDL has queued so far lands first, so the order of drawing holds.
+    flushBatch();
+    batchTexture_ = nullptr;
+    SDL_RenderFlush(renderer_);
+    if (SDL_MUSTLOCK(out) && SDL_LockSurface(out) != 0) return false;
+    RasterTarget target;
+    target.pixels = static_cast<uint8_t*>(out->pixels);
+    target.pitch = out->pitch;
+    target.width = out->w;
+    target.height = out->h;
+    target.rShift = out->format->Rshift;
+    target.gShift = out->format->Gshift;
+    target.bShift = out->format->Bshift;
+    target.aShift = out->format->Ashift;
+    target.hasAlpha = out->format->Amask != 0;
+    RasterClip clip{int(clip_.minX()), int(clip_.minY()), int(clip_.maxX()), int(clip_.maxY())};
+    Vec2 texels[4];
+    cornerTexels(q, texels);
+    rasterQuad(target, clip, cmd.corners, texels, src, q.color, q.blend == BlendMode::Additive);
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    ++frame_.batches;
+    return true;
+}
+
+void SdlRenderer::addGeometry(const Command& cmd) {
+    const Quad& q = cmd.quad;
+    const float tw = float(q.texture->width()), th = float(q.texture->height());
+    Vec2 texels[4];
+    cornerTexels(q, texels);
+    ClipPolygon poly;
+    for (int i = 0; i < 4; ++i)
+        poly.add({cmd.corners[i].x, cmd.corners[i].y, texels[i].x / tw, texels[i].y / th});
     // SDL's software renderer maps the texture wrongly on triangles that reach past the drawing area,
     // so a quad crossing the viewport's edge is cut to it first (cheap, and harmless on the GPU).
     if (!poly.inside(clip_)) poly.clipTo(clip_);
@@ -239,6 +517,99 @@ void SdlRenderer::drawQuad(const Quad& q) {
         vertices_.push_back(SDL_Vertex{{v.x, v.y}, color, {v.u, v.v}});
     }
     for (int i = 1; i + 1 < poly.count; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+}
+
+void SdlRenderer::submit(const Command& cmd) {
+    if (!cmd.texture) {
+        flushBatch();
+        batchTexture_ = nullptr;
+        const Rect& r = cmd.fill;
+        Vec2 topLeft = toPixels({r.minX(), r.maxY()});
+        SDL_FRect px{topLeft.x, topLeft.y, r.size.width * scale_, r.size.height * scale_};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, cmd.fillColor.r, cmd.fillColor.g, cmd.fillColor.b, cmd.fillColor.a);
+        SDL_RenderFillRectF(renderer_, &px);
+        ++frame_.batches;
+        return;
+    }
+    const Quad& q = cmd.quad;
+    if (q.texture != lastDrawn_ && lastDrawn_) ++frame_.switches;
+    lastDrawn_ = q.texture;
+    if (software_) {
+        // Turned by other than a quarter turn: SDL's rotated copy would scale and rotate the whole
+        // cell into a new surface every frame; rasterQuad fills just the quad's pixels.
+        if (!axisAligned(cmd.corners) && rasterTurned(cmd)) return;
+        if (copyQuad(q, cmd.sdl)) return;
+    }
+    if (cmd.sdl != batchTexture_ || q.blend != batchBlend_) {
+        flushBatch();
+        batchTexture_ = cmd.sdl;
+        batchBlend_ = q.blend;
+    }
+    addGeometry(cmd);
+}
+
+void SdlRenderer::endFrame() {
+    if (!renderer_) return;
+    uploadNewTextures();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_Rect clip{int(clip_.origin.x), int(clip_.origin.y), int(clip_.size.width), int(clip_.size.height)};
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    // Groups in drawing order. A quad joins the latest group of its texture and blend mode when it
+    // overlaps no command of any group after that one: those are drawn after the group, so moving
+    // the quad forward past them changes no pixel. Fills never take members.
+    struct Group {
+        SDL_Texture* texture;
+        BlendMode blend;
+        std::vector<int> members;
+    };
+    std::vector<Group> groups;
+    constexpr size_t kLookBack = 48;  // groups searched back: bounds the cost on a crowded frame
+    for (int i = 0; i < int(commands_.size()); ++i) {
+        Command& cmd = commands_[size_t(i)];
+        if (cmd.texture) {
+            cmd.sdl = textureFor(cmd.texture.get());
+            // No upload, or a cell with nothing but transparent texels: it would change no pixel.
+            if (!cmd.sdl || !inkBounds(cmd)) {
+                ++frame_.culled;
+                continue;
+            }
+        }
+        Group* target = nullptr;
+        if (cmd.texture) {
+            for (size_t g = groups.size(), seen = 0; g-- > 0 && seen < kLookBack; ++seen) {
+                Group& group = groups[g];
+                if (group.texture == cmd.sdl && group.blend == cmd.quad.blend) {
+                    target = &group;
+                    break;
+                }
+                bool blocked = false;
+                for (int m : group.members)
+                    if (cmd.overlaps(commands_[size_t(m)])) {
+                        blocked = true;
+                        break;
+                    }
+                if (blocked) break;
+            }
+        }
+        if (!target) {
+            groups.push_back({cmd.sdl, cmd.quad.blend, {}});
+            target = &groups.back();
+        }
+        target->members.push_back(i);
+    }
+    lastDrawn_ = nullptr;
+    batchTexture_ = nullptr;
+    for (const Group& g : groups)
+        for (int m : g.members) submit(commands_[size_t(m)]);
+    flushBatch();
+    batchTexture_ = nullptr;
+    commands_.clear();
+    last_ = frame_;
+    if (presentOnEnd_) present();
 }
 
 bool SdlRenderer::copyQuad(const Quad& q, SDL_Texture* t) {
@@ -284,7 +655,7 @@ bool SdlRenderer::copyQuad(const Quad& q, SDL_Texture* t) {
         SDL_RenderCopyF(renderer_, t, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, flip);
-    ++batches_;
+    ++frame_.batches;
     return true;
 }
 
@@ -300,33 +671,20 @@ void SdlRenderer::flushBatch() {
     SDL_SetTextureAlphaMod(batchTexture_, 255);
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
-    ++batches_;
+    ++frame_.batches;
     vertices_.clear();
     indices_.clear();
-}
-
-void SdlRenderer::fillRect(const Rect& r, Color4B color) {
-    if (!renderer_ || color.a == 0) return;
-    flushBatch();
-    batchTexture_ = nullptr;
-    Vec2 topLeft = toPixels({r.minX(), r.maxY()});
-    SDL_FRect px{topLeft.x, topLeft.y, r.size.width * scale_, r.size.height * scale_};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRectF(renderer_, &px);
-}
-
-void SdlRenderer::endFrame() {
-    if (!renderer_) return;
-    flushBatch();
-    batchTexture_ = nullptr;
-    lastBatches_ = batches_;
-    if (presentOnEnd_) present();
 }
 
 void SdlRenderer::present() {
     if (renderer_ && window_) SDL_RenderPresent(renderer_);
     if (renderer_ && surface_) SDL_RenderFlush(renderer_);
+}
+
+std::string SdlRenderer::backendName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return "none";
+    return info.name;
 }
 
 bool SdlRenderer::savePNG(const std::string& path, std::string* why) {

@@ -3,6 +3,7 @@
 // output with the view's show-all mapping; the bars outside the design area stay black.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ class SdlRenderer : public Renderer {
     /// Textures keep their decoded pixels after upload when false (default: dropped to save memory).
     void setDropPixelsAfterUpload(bool on) { dropPixels_ = on; }
 
+    /// A frame's quads are collected and drawn at endFrame: quads that cover no pixel are dropped
+    /// before their texture is decoded or uploaded, the textures first drawn in the frame are decoded
+    /// together (PNGs on worker threads), and a quad joins an earlier batch of its texture when it
+    /// overlaps nothing drawn since that batch, so what shows is what the drawing order gives.
     void beginFrame() override;
     void drawQuad(const Quad& quad) override;
     void fillRect(const Rect& designRect, Color4B color) override;
@@ -55,19 +60,41 @@ class SdlRenderer : public Renderer {
     /// Output size in pixels (the window's drawable, or the surface).
     Size outputSize() const;
     bool offscreen() const { return surface_ != nullptr; }
+    bool software() const { return software_; }
+    /// SDL's name of the drawing backend ("software", "opengl", ...).
+    std::string backendName() const;
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    /// What the last finished frame drew.
+    struct FrameStats {
+        uint64_t quads = 0;     // quads handed to the renderer
+        uint64_t culled = 0;    // of those, dropped: no texture, transparent, no area or off the output
+        uint64_t batches = 0;   // calls into SDL that draw (one per geometry batch, copy or fill)
+        uint64_t switches = 0;  // drawn quads whose texture differs from the quad drawn before
+        uint64_t decoded = 0;   // textures decoded and uploaded in the frame
+    };
+    const FrameStats& lastFrame() const { return last_; }
     /// Textures uploaded so far, and geometry submissions of the last frame (one per batch).
     uint64_t uploads() const { return uploads_; }
-    uint64_t batchesLastFrame() const { return lastBatches_; }
+    uint64_t batchesLastFrame() const { return last_.batches; }
 
     struct Life;
 
   private:
+    struct Command;
     SdlRenderer();
     void computeMapping();
-    SDL_Texture* textureFor(const Quad& quad);
+    SDL_Texture* textureFor(const Texture* texture);
+    void uploadNewTextures();
+    void submit(const Command& c);
     void flushBatch();
     Vec2 toPixels(Vec2 design) const;
+    bool copyQuad(const Quad& q, SDL_Texture* t);
+    /// Software renderer: draws a quad turned by other than a quarter turn with rasterQuad.
+    bool rasterTurned(const Command& c);
+    void addGeometry(const Command& c);
+    /// Narrows the command's box to the part of its cell that holds ink; false when the cell is blank.
+    bool inkBounds(Command& c) const;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -76,6 +103,7 @@ class SdlRenderer : public Renderer {
     std::shared_ptr<Life> life_;
     bool presentOnEnd_ = true;
     bool dropPixels_ = true;
+    bool software_ = false;  // SDL's software renderer: skew-free quads go through the copy path
 
     // The mapping of this frame: pixels = origin + (x, designHeight - y) * scale.
     Vec2 origin_;
@@ -84,14 +112,15 @@ class SdlRenderer : public Renderer {
     Rect viewport_;  // pixels, top-left origin
     Rect clip_;      // the viewport in whole pixels: nothing is drawn outside it
 
+    std::vector<Command> commands_;
     // Quads sharing a texture and a blend mode go to SDL in one call.
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
+    const Texture* lastDrawn_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    uint64_t uploads_ = 0, batches_ = 0, lastBatches_ = 0;
-    bool copyQuad(const Quad& q, SDL_Texture* t);
-    bool software_ = false;  // SDL's software renderer: skew-free quads go through the copy path
+    uint64_t uploads_ = 0;
+    FrameStats frame_, last_;
 };
 
 }  // namespace engine

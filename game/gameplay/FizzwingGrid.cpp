@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "engine/actions/actions.h"
@@ -50,7 +51,7 @@ void FizzwingScene::onDuckTapped(DuckNode& duck, engine::Vec2 p) {
         return;
     }
     if (!duck.selected) {
-        engine::audio().playEffect("sounds/tap.mp3", false, 1.0f, 0.0f, 1.0f);
+        sound::playEffect("sounds/tap.mp3");
         OnMouseClickStar(duck.column, duck.row, duck.colour);
     } else if (!redBombArmed) {
         popSelectedGroup(duck, p);
@@ -60,7 +61,7 @@ void FizzwingScene::onDuckTapped(DuckNode& duck, engine::Vec2 p) {
         stats::noteBomb();
         stats::notePop(1, bombGroupCount);
         for (const DuckNode* victim : bombVictims) stats::notePop(victim->colour, 1);
-        engine::audio().playEffect("sounds/boom.mp3", false, 1.0f, 0.0f, 1.0f);
+        sound::playEffect("sounds/boom.mp3");
         PlayBombSelEffect();
         PlayBombAdditionEffect();
         CheckBombMissions(duck.colour, bombGroupCount);

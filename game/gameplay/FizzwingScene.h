@@ -301,9 +301,6 @@ public:
     engine::Sprite* missionNumberHolders[3] = {};    // index 0..2 for missions 1..3
     engine::Sprite* missionProgressHolders[3] = {};  // index 1, 2 (missions 2, 3)
     engine::Sprite* missionSlashes[3] = {};          // index 1, 2
-    // Sits in front of the board's touch handler and behind every button: takes the touches that
-    // would reach the ducks while the home menu is shown.
-    engine::Node* boardTouchGuard = nullptr;
 
     // Mission bar.
     engine::Sprite* missionBar = nullptr;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "board/Helper.h"
@@ -26,9 +27,7 @@ constexpr int kPositionIterations = 1;
 constexpr float kIdleEvery = 3.0f;  // seconds
 constexpr float kRoundEndWait = 6.5f;
 
-void playEffect(const char* path) {
-    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
+using sound::playEffect;
 
 // The screen after a level: the daily's own summary, or the level summary once the statistics took
 // the level. A failed level is one whose round target was missed.

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -280,6 +281,136 @@ TEST_F(SdlRendererTest, ATextureIsUploadedOnceAndMayOutliveTheRenderer) {
     // The renderer is gone; releasing the texture must not touch its SDL texture again (ASan checks).
     tex.reset();
     SUCCEED();
+}
+
+// Quads that cannot change a pixel are dropped before their texture is decoded or uploaded.
+TEST_F(SdlRendererTest, QuadsThatCoverNothingAreNeverUploaded) {
+    auto r = SdlRenderer::createOffscreen(320, 568);
+    ASSERT_TRUE(r);
+    auto tex = solid(10, 20, 30);
+    std::vector<uint8_t> clear(8 * 8 * 4, 0);
+    engine::Ptr<engine::Texture> blank(engine::Texture::createWithPixels("mem/blank.png", 8, 8, clear));
+    Quad base;
+    base.texture = tex.get();
+    base.texRect = {0, 0, 1, 1};
+    base.size = {10, 10};
+    base.transform = Affine{1, 0, 0, 1, 100, 100};
+    struct Case {
+        const char* name;
+        Quad quad;
+    };
+    std::vector<Case> cases;
+    Quad q = base;
+    q.color.a = 0;
+    cases.push_back({"transparent", q});
+    q = base;
+    q.transform = Affine{0, 0, 0, 1, 100, 100};
+    cases.push_back({"scaled to zero", q});
+    q = base;
+    q.transform = Affine{1, 0, 0, 1, 700, 100};
+    cases.push_back({"right of the design area", q});
+    q = base;
+    q.transform = Affine{1, 0, 0, 1, 100, -40};
+    cases.push_back({"below it", q});
+    q = base;
+    q.texRect = {0, 0, 0, 0};
+    cases.push_back({"empty cell", q});
+    for (const Case& c : cases) {
+        r->beginFrame();
+        r->drawQuad(c.quad);
+        r->endFrame();
+        EXPECT_EQ(r->uploads(), 0u) << c.name;
+        EXPECT_EQ(r->lastFrame().quads, 1u) << c.name;
+        EXPECT_EQ(r->lastFrame().culled, 1u) << c.name;
+        EXPECT_EQ(r->lastFrame().batches, 0u) << c.name;
+    }
+    // A cell with nothing but transparent texels is uploaded (only its pixels tell) and then skipped.
+    q = base;
+    q.texture = blank.get();
+    q.texRect = {0, 0, 8, 8};
+    r->beginFrame();
+    r->drawQuad(q);
+    r->endFrame();
+    EXPECT_EQ(r->lastFrame().culled, 1u);
+    EXPECT_EQ(r->lastFrame().batches, 0u);
+}
+
+// Batching may move a quad forward only past what it does not overlap: the picture is the one the
+// drawing order gives.
+TEST_F(SdlRendererTest, AQuadJoinsAnEarlierBatchOnlyPastWhatItDoesNotOverlap) {
+    auto red = solid(255, 0, 0), blue = solid(0, 0, 255);
+    auto square = [](const engine::Texture* t, float x, float y) {
+        Quad q;
+        q.texture = t;
+        q.texRect = {0, 0, 1, 1};
+        q.size = {1, 1};
+        q.transform = Affine{100, 0, 0, 100, x, y};
+        return q;
+    };
+    auto r = SdlRenderer::createOffscreen(320, 568);
+    ASSERT_TRUE(r);
+    r->beginFrame();
+    r->drawQuad(square(red.get(), 0, 0));
+    r->drawQuad(square(blue.get(), 50, 0));     // over the right half of the first red
+    r->drawQuad(square(red.get(), 100, 0));     // over the blue's right half: must stay above it
+    r->drawQuad(square(red.get(), 300, 300));   // far from the blue: joins the first red's batch
+    r->drawQuad(square(blue.get(), 300, 600));  // far from everything: joins the blue's batch
+    r->endFrame();
+    Shot s(*r, dir);
+    ASSERT_TRUE(s.ok);
+    EXPECT_TRUE(near(atDesign(s, 25, 50), {255, 0, 0}));
+    EXPECT_TRUE(near(atDesign(s, 75, 50), {0, 0, 255})) << "blue drawn over the first red";
+    EXPECT_TRUE(near(atDesign(s, 125, 50), {255, 0, 0})) << "the second red drawn over the blue";
+    EXPECT_TRUE(near(atDesign(s, 350, 350), {255, 0, 0}));
+    EXPECT_TRUE(near(atDesign(s, 350, 650), {0, 0, 255}));
+    // Drawing order red, blue, red, red, blue has four switches; grouped, red red | blue blue | red.
+    EXPECT_EQ(r->lastFrame().switches, 2u);
+    EXPECT_EQ(r->lastFrame().culled, 0u);
+}
+
+// On the software renderer a quad turned by an angle that is not a quarter turn is filled on the CPU;
+// also on a tall phone frame, where SDL's triangle filler once crashed on large quads.
+TEST_F(SdlRendererTest, AQuadTurnedByAnyAngleShowsItsCellInPlace) {
+    struct Frame {
+        int width, height;
+    };
+    for (const Frame f : {Frame{320, 568}, Frame{1080, 2340}}) {
+        SCOPED_TRACE(std::to_string(f.width) + "x" + std::to_string(f.height));
+        auto r = SdlRenderer::createOffscreen(f.width, f.height);
+        ASSERT_TRUE(r);
+        auto tex = stored4x2();
+        // Upright 2 blocks wide and 4 tall, stored on its side, 40 points a block, turned 30 degrees
+        // clockwise about its centre at (320, 568), then scaled by 1.45 like the title's rays.
+        Quad q;
+        q.texture = tex.get();
+        q.texRect = {0, 0, 2 * kBlock, 4 * kBlock};
+        q.rotated = true;
+        q.size = {2 * kBlock, 4 * kBlock};
+        const float k = 40.f / kBlock * 1.45f, a = float(M_PI / 6);
+        const float ca = std::cos(a) * k, sa = std::sin(a) * k;
+        // Clockwise in design space (y up): x' = x cos + y sin, y' = -x sin + y cos.
+        Affine m{ca, -sa, sa, ca, 0, 0};
+        const engine::Vec2 centre = m.apply({kBlock, 2 * kBlock});
+        m.tx = 320 - centre.x;
+        m.ty = 568 - centre.y;
+        q.transform = m;
+        r->beginFrame();
+        r->drawQuad(q);
+        r->endFrame();
+        Shot s(*r, dir);
+        ASSERT_TRUE(s.ok);
+        const float scale = std::min(f.width / 640.f, f.height / 1136.f);
+        const float top = (f.height - 1136 * scale) / 2, left = (f.width - 640 * scale) / 2;
+        for (int v = 0; v < 4; ++v)
+            for (int u = 0; u < 2; ++u) {
+                const engine::Vec2 d = m.apply({kBlock * (u + 0.5f), kBlock * (3.5f - v)});
+                EXPECT_TRUE(
+                    near(s.at(int(left + d.x * scale), int(top + (1136 - d.y) * scale)), kStored[u][3 - v]))
+                    << "upright block " << u << ", " << v;
+            }
+        EXPECT_TRUE(near(s.at(int(left + 40 * scale), int(top + 40 * scale)), {0, 0, 0}))
+            << "nothing far away";
+    }
 }
 
 TEST_F(SdlRendererTest, RefusesSurfacesOfNoOrAbsurdSize) {

@@ -245,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"data_dir_is_a_file", {"--headless", "--data-dir", "@a-file"}, "", "not a folder"},
         Refusal{"missing_assets", {"--headless", "--assets", "@no-such-assets"}, "", "assets"},
         Refusal{"unknown_ads", {"--headless", "--ads", "sometimes"}, "", "--ads"},
+        Refusal{"unknown_renderer", {"--window", "--renderer", "metal"}, "", "--renderer"},
         Refusal{"unknown_option", {"--fullscreen"}, "", "fullscreen"},
         Refusal{"headless_and_window", {"--headless", "--window"}, "", "--window"},
         Refusal{"level_out_of_range", {"--headless", "--start-level", "6", "1"}, "", "--start-level"},
@@ -323,9 +324,9 @@ TEST(ScriptedSession, ARelativeXdgDataHomeIsIgnored) {
 TEST(CommandLine, HelpListsEveryOptionAndTheScriptCommands) {
     Outcome r = hosttest::runLakeshine({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* word :
-         {"--data-dir", "--assets", "--frame", "--seed", "--headless", "--script", "--window", "--ads",
-          "--version", "--start-level", "tap X Y", "dump sprites", "screenshot FILE"})
+    for (const char* word : {"--data-dir", "--assets", "--frame", "--seed", "--headless", "--script",
+                             "--window", "--ads", "--version", "--start-level", "--renderer", "--stats",
+                             "tap X Y", "dump sprites", "screenshot FILE"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     Outcome v = hosttest::runLakeshine({"--version"});
     EXPECT_EQ(v.status, 0);

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -114,4 +116,49 @@ TEST(WindowInput, AClickIsATapAtItsDesignPointAndAWiderWindowGetsBars) {
     EXPECT_EQ(brightness(450, 284), 0) << "right bar";
     EXPECT_GT(brightness(240, 100), 0) << "the scene in the middle";
     SDL_FreeSurface(rgba);
+}
+
+// The software renderer in a window draws through the window's own framebuffer: the GL driver is never
+// loaded. --stats reports the run at its end.
+TEST(WindowInput, TheSoftwareRendererLoadsNoGlDriverAndStatsDescribeTheRun) {
+    if (!installed("/usr/bin/Xvfb")) GTEST_SKIP() << "needs Xvfb";
+    TempDir dir;
+    std::string assets = hosttest::assetsDir(dir);
+    if (!std::filesystem::exists(assets + "/image/login1.png")) GTEST_SKIP() << "needs the built assets";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.up()) << "the X server did not start";
+    std::map<std::string, std::string> env = {{"DISPLAY", display.name()},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"ASAN_OPTIONS", "detect_leaks=0"},
+                                              {"LSAN_OPTIONS", "detect_leaks=0"}};
+    hosttest::Child game(hosttest::lakeshineBinary(),
+                         {"--window", "--renderer", "software", "--stats", "--frame", "320x568", "--data-dir",
+                          dir / "data", "--assets", assets, "--script", "-"},
+                         env);
+    std::string line;
+    game.send("frames 20\ndump\n");
+    ASSERT_TRUE(game.readLine(line, 30000)) << "the window session did not answer";
+    std::ifstream maps("/proc/" + std::to_string(game.pid()) + "/maps");
+    std::string mapped((std::istreambuf_iterator<char>(maps)), {});
+    ASSERT_NE(mapped.find("libSDL2"), std::string::npos) << "not the game's memory map";
+    EXPECT_EQ(mapped.find("libGL"), std::string::npos);
+    EXPECT_EQ(mapped.find("_dri.so"), std::string::npos);
+    game.send("quit\n");
+    EXPECT_EQ(game.wait(20000), 0);
+}
+
+TEST(WindowInput, StatsNameTheFirstFrameTheCpuPerFrameTheDrawPathAndThePeakMemory) {
+    TempDir dir;
+    hosttest::RunOptions o;
+    o.input = "frames 30\n";
+    hosttest::Outcome r = hosttest::runLakeshine({"--headless", "--stats", "--script", "-", "--data-dir",
+                                                  dir / "data", "--assets", hosttest::assetsDir(dir)},
+                                                 o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* said : {"stats: first frame drawn ", "stats: CPU per frame over 29 frames: median ",
+                             "stats: draw path: null renderer", "stats: peak resident memory "})
+        EXPECT_NE(r.err.find(said), std::string::npos) << said << " in:\n" << r.err;
+    hosttest::Outcome quiet = hosttest::runLakeshine(
+        {"--headless", "--script", "-", "--data-dir", dir / "data", "--assets", hosttest::assetsDir(dir)}, o);
+    EXPECT_EQ(quiet.err.find("stats:"), std::string::npos) << "only with --stats";
 }

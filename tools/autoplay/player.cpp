@@ -12,10 +12,12 @@
 
 #include "app/HelloWorld.h"
 #include "app/DumpViews.h"
+#include "board/BoardRules.h"
 #include "engine/director/render_view.h"
 #include "engine/director/scene_manager.h"
 #include "engine/input/menu.h"
 #include "gameplay/FizzwingScene.h"
+#include "scenes/AttributeRules.h"
 #include "scenes/AttributeScene.h"
 #include "scenes/SelectLevelScene.h"
 #include "scenes/SelectMapScene.h"
@@ -45,7 +47,7 @@ constexpr engine::Vec2 kUpgradeOk{-64 + 268, 380};
 constexpr engine::Vec2 kUpgradeCancel{-64 + 500, 380};
 constexpr engine::Vec2 kNoGoldClose{438, 392 + 86};
 constexpr engine::Vec2 kAttributesBack{590, 982};
-constexpr int kUpgradePrices[6] = {1000, 1000, 5000, 10000, 50000, 100000};
+constexpr const int (&kUpgradePrices)[attribute::kMaxLevel] = attribute::kStepPrices;
 
 engine::Vec2 levelButton(int n) {
     const int r = (n - 1) / 4, c = (n - 1) % 4;
@@ -56,7 +58,8 @@ engine::Vec2 levelButton(int n) {
 engine::Vec2 cellCentre(int row, int column) {
     const GameConfig* cfg = GameConfig::getSingletonPtr();
     const float offset = cfg ? cfg->boardOffsetY : 0.f;
-    return {2.f * (32.f * column + 16.f), 2.f * ((row + 0.5f) * 32.f + 55.f - offset)};
+    const auto [x, y] = board::cellOnScreen(row, column, offset);
+    return {x, y};
 }
 
 // Every shown, enabled button below node, as its box in design points.

@@ -1,6 +1,7 @@
 #include "tour.h"
 
 #include "app/DumpViews.h"
+#include "board/BoardRules.h"
 #include "engine/director/scene_manager.h"
 #include "state/GameConfig.h"
 
@@ -64,8 +65,7 @@ class Tour {
                 continue;
             }
             const GameConfig* cfg = GameConfig::getSingletonPtr();
-            const float x = 2.f * (32.f * choice.column + 16.f);
-            const float y = 2.f * ((choice.row + 0.5f) * 32.f + 55.f - (cfg ? cfg->boardOffsetY : 0.f));
+            const auto [x, y] = board::cellOnScreen(choice.row, choice.column, cfg ? cfg->boardOffsetY : 0.f);
             if (!tapAt(d_, x, y)) stopped_ = true;
             if (!tapAt(d_, x, y)) stopped_ = true;
             wait(0.5);
