@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <ctime>
 
+#include "engine/core/time_stamp.h"
 #include "engine/render/renderer.h"
 #include "engine/resources/texture_cache.h"
 
@@ -118,15 +118,6 @@ constexpr Color4B kDim{0, 0, 0, 200};
 
 void drawCentred(Renderer& r, const std::string& text, float y, float pixel, Color4B color) {
     drawPixelText(r, text, (kDesignW - pixelTextWidth(text, pixel)) / 2, y, pixel, color);
-}
-
-std::string utcTime(std::optional<std::int64_t> fixed) {
-    std::time_t now = fixed ? std::time_t(*fixed) : std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
 }
 
 /// Draws the picture's cell at its pixel size in points, centred on `centre`; false when there is no
@@ -263,7 +254,7 @@ void LocalServices::signIn(bool interactive) {
 }
 
 void LocalServices::submitScore(const std::string& board, long score) {
-    ScoreEntry e{board, score, utcTime(fixedTime_)};
+    ScoreEntry e{board, score, utcIsoTime(fixedTime_)};
     bool stored = false;
     if (db_) {
         // A score replaces the board's best only when it beats it.

@@ -35,6 +35,7 @@ bool FizzwingScene::isBoardBusy() const {
 
 bool FizzwingScene::onTouchBegan(engine::Touch* touch, engine::TouchEvent*) {
     const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
+    hintTapped();
     if (isBoardBusy()) return false;
     // A pop removes ducks from the list during the loop: its length is read again after each call.
     for (size_t i = 0; i < ducks.size(); ++i) ducks[i]->UpdateMouseEvent(point);
