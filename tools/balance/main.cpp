@@ -10,6 +10,7 @@
 //       the campaign stops there, gold spent on skills by the player's policy (on every visit to the
 //       map selection, the cheapest upgrade step the gold covers, again and again; ties go to the
 //       colour with the lowest index: yellow, red, blue, green, white)
+//   --seed-from K     seeds K .. K + N - 1 instead of 1 .. N (to add seeds to an earlier run)
 //   --cap S   simulated seconds one level may take before it is given up (default 2400)
 //   --rows FILE       also write every result line to FILE as it arrives (a run stopped early keeps them)
 //   --from-rows FILE  no play: the report of the lines in FILE (with --skills or --campaign as they ran)
@@ -307,7 +308,7 @@ void report(const std::vector<Row>& rows, int map0, int map1, int level0, int le
 }  // namespace
 
 int main(int argc, char** argv) {
-    int map0 = 1, map1 = 5, level0 = 1, level1 = 20, seeds = 3, skills = -1, jobs = 4;
+    int map0 = 1, map1 = 5, level0 = 1, level1 = 20, seeds = 3, seedFrom = 1, skills = -1, jobs = 4;
     bool campaign = false;
     double cap = 2400;
     solver::SearchOptions search;
@@ -322,6 +323,8 @@ int main(int argc, char** argv) {
             ok = range(v, 1, 20, level0, level1), ++i;
         else if (a == "--seeds")
             ok = (seeds = std::atoi(v)) >= 1, ++i;
+        else if (a == "--seed-from")
+            ok = (seedFrom = std::atoi(v)) >= 1, ++i;
         else if (a == "--skills")
             ok = (skills = std::atoi(v)) >= 0 && skills <= 6 && *v, ++i;
         else if (a == "--campaign")
@@ -343,7 +346,8 @@ int main(int argc, char** argv) {
         if (!ok) {
             std::fprintf(stderr,
                          "usage: lakeshine_balance (--skills 0-6 | --campaign) [--maps A-B] [--levels A-B] "
-                         "[--seeds N] [--jobs N] [--cap SECONDS] [--search WIDTHxNODES]\n");
+                         "[--seeds N] [--seed-from K] [--jobs N] [--cap SECONDS] [--search WIDTHxNODES] [--rows FILE] "
+                         "[--from-rows FILE]\n");
             return 2;
         }
     }
@@ -353,11 +357,11 @@ int main(int argc, char** argv) {
     }
     std::vector<Task> tasks;
     if (campaign)
-        for (int s = 1; s <= seeds; ++s) tasks.push_back({0, 0, 100 + s});
+        for (int s = seedFrom; s < seedFrom + seeds; ++s) tasks.push_back({0, 0, 100 + s});
     else
         for (int m = map0; m <= map1; ++m)
             for (int l = level0; l <= level1; ++l)
-                for (int s = 1; s <= seeds; ++s) tasks.push_back({m, l, 1000 * m + 37 * l + s});
+                for (int s = seedFrom; s < seedFrom + seeds; ++s) tasks.push_back({m, l, 1000 * m + 37 * l + s});
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<Row> rows;
