@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "board/BoardRules.h"
 #include "board/Helper.h"
 #include "engine/actions/actions.h"
 #include "engine/core/random.h"
@@ -18,15 +19,15 @@ const char* const kBombMarkSheet = "tex/skill_redboom.png";
 
 BodyNode::FrameRange BodyNode::selectFrames(int colour) {
     switch (colour) {
-        case 0:
+        case board::Yellow:
             return {10, 21};
-        case 1:
+        case board::Red:
             return {10, 23};
-        case 2:
+        case board::Blue:
             return {8, 15};
-        case 3:
+        case board::Green:
             return {21, 31};
-        case 4:
+        case board::White:
             return {17, 27};
         default:
             return {};
@@ -35,15 +36,15 @@ BodyNode::FrameRange BodyNode::selectFrames(int colour) {
 
 BodyNode::FrameRange BodyNode::idleFrames(int colour) {
     switch (colour) {
-        case 0:
+        case board::Yellow:
             return {0, 9};
-        case 1:
+        case board::Red:
             return {0, 9};
-        case 2:
+        case board::Blue:
             return {0, 7};
-        case 3:
+        case board::Green:
             return {0, 20};
-        case 4:
+        case board::White:
             return {0, 16};
         default:
             return {};
@@ -90,7 +91,7 @@ void BodyNode::createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const
     skillSprite->setVisible(false);
 
     int idleFrame = 0;
-    if (colour == 1 && engine::Random::next() % 2 == 1) idleFrame = 5;
+    if (colour == board::Red && engine::Random::next() % 2 == 1) idleFrame = 5;
     idleSprite = engine::Sprite::createWithTexture(
         animationTexture, engine::Rect(kFrameW * float(idleFrame), 0, kFrameW, kFrameH));
 

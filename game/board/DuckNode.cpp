@@ -35,17 +35,17 @@ const char* DuckNode::fallSheetFor(int c) {
 
 const char* DuckNode::skillSheetFor(int c) {
     switch (c) {
-        case 0: {
+        case board::Yellow: {
             GameConfig* cfg = GameConfig::getSingletonPtr();
             return cfg && cfg->yellowLevelCount >= 4 ? "tex/skill_yellow1.png" : "tex/skill_yellow.png";
         }
-        case 1:
+        case board::Red:
             return "tex/skill_red.png";
-        case 2:
+        case board::Blue:
             return "tex/skill_blue.png";
-        case 3:
+        case board::Green:
             return "tex/skill_green.png";
-        case 4:
+        case board::White:
             return "tex/skill_white.png";
         default:
             return nullptr;

@@ -2,6 +2,7 @@
 // panel, where the recolour item is armed with a colour before a duck is tapped.
 #include "FizzwingScene.h"
 #include "audio/Effects.h"
+#include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "engine/actions/actions.h"
 #include "engine/director/scene_manager.h"
@@ -155,19 +156,19 @@ void pickColour(FizzwingScene& scene, int colour) {
 }  // namespace
 
 void FizzwingScene::menuCallbackSelectGreenDuck() {
-    pickColour(*this, 3);
+    pickColour(*this, board::Green);
 }
 void FizzwingScene::menuCallbackSelectBlueDuck() {
-    pickColour(*this, 2);
+    pickColour(*this, board::Blue);
 }
 void FizzwingScene::menuCallbackSelectYellowDuck() {
-    pickColour(*this, 0);
+    pickColour(*this, board::Yellow);
 }
 void FizzwingScene::menuCallbackSelectWhiteDuck() {
-    pickColour(*this, 4);
+    pickColour(*this, board::White);
 }
 void FizzwingScene::menuCallbackSelectRedDuck() {
-    pickColour(*this, 1);
+    pickColour(*this, board::Red);
 }
 
 void FizzwingScene::menuCallbackSelectHideDuckUI() {
