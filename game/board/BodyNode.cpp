@@ -7,6 +7,7 @@
 #include "board/BoardHost.h"
 #include "board/BoardRules.h"
 #include "board/Helper.h"
+#include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "engine/core/random.h"
 #include "engine/resources/texture_cache.h"
@@ -103,10 +104,10 @@ void BodyNode::createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const
 
     if (host) {
         engine::Node& layer = host->boardLayer();
-        layer.addChild(bombMarkSprite, 101 - zBase);
-        layer.addChild(skillSprite, 100 - zBase);
-        layer.addChild(idleSprite, 100 - zBase);
-        layer.addChild(selectSprite, 100 - zBase);
+        layer.addChild(bombMarkSprite, zorder::kDuckBombMark - zBase);
+        layer.addChild(skillSprite, zorder::kDuck - zBase);
+        layer.addChild(idleSprite, zorder::kDuck - zBase);
+        layer.addChild(selectSprite, zorder::kDuck - zBase);
     }
 
     if (!world || !bodyDef) return;
@@ -177,7 +178,7 @@ void BodyNode::PlayAdditionBomb() {
     engine::ParticleSystem* effect = engine::ParticleSystem::create("effect/red_boom_ipad.plist");
     if (!effect) return;
     additionBombEffect = effect;
-    host->boardLayer().addChild(effect, 101);
+    host->boardLayer().addChild(effect, zorder::kBoardEffect);
     effect->setTexture(engine::TextureCache::instance().addImage("effect/red_boom.png"));
     effect->setPosition(Helper::toPixels(body->GetPosition()) * 2.f);
     effect->setAutoRemoveOnFinish(true);

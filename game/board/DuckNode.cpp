@@ -9,6 +9,7 @@
 #include "board/BoardHost.h"
 #include "board/BoardRules.h"
 #include "board/Helper.h"
+#include "board/ZOrders.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
 #include "state/GameConfig.h"
@@ -152,7 +153,7 @@ void DuckNode::startRecolourEffect(bool byItem, float x, float y) {
     engine::ParticleSystem* effect =
         engine::ParticleSystem::create(byItem ? "effect/fizzwing_boom.plist" : "effect/change2.plist");
     if (!effect) return;
-    host->boardLayer().addChild(effect, 101);
+    host->boardLayer().addChild(effect, zorder::kBoardEffect);
     effect->setTexture(
         engine::TextureCache::instance().addImage(byItem ? "effect/star.png" : "effect/change2.png"));
     effect->setPosition((x - 16.f) * 2.f, y * 2.f);

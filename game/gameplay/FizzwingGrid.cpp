@@ -5,6 +5,7 @@
 #include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
+#include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "engine/platform.h"
 #include "more/Stats.h"
@@ -92,7 +93,7 @@ void FizzwingScene::popSelectedGroup(DuckNode& duck, engine::Vec2 p) {
 }
 
 void FizzwingScene::addLiveDuck(DuckNode* duck, int row, int column) {
-    addChild(duck, -1);
+    addChild(duck, zorder::kBoardBack);
     ducks.push_back(duck);
     grid[row][column] = duck;
 }

@@ -4,6 +4,7 @@
 #include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
+#include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "engine/director/scene_manager.h"
 #include "engine/input/panel_guard.h"
@@ -43,7 +44,7 @@ void FizzwingScene::InitHomeUI() {
 
     homeMenu = engine::Sprite::create("image/home_bg.png");
     homeMenu->setPosition(320, 568);
-    addChild(homeMenu, 20000000);
+    addChild(homeMenu, zorder::kOverlay);
     addButton(homeMenu, kHome, {0, 320, 92, 92}, {92, 320, 92, 92}, {618, 960}, 1,
               [this](engine::MenuItem*) { menuCallbackSelectHideHomeUI(); });
     addButton(homeMenu, kHome, {0, 0, 294, 80}, {0, 80, 294, 80}, {384, 368}, 1,
