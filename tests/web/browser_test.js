@@ -358,7 +358,7 @@ async function main() {
       const p = await ctx.newPage();
       await p.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { get: () => undefined }));
       await openGame(p, server.url);
-      const note = await p.evaluate(() => !document.getElementById("notice").hidden && document.getElementById("notice").textContent);
+      const note = await p.evaluate(() => lakeshine.notices.join(" | "));
       check(note && /cannot be saved/.test(note), "without storage the page says progress cannot be saved (" + note + ")");
       await p.waitForFunction("JSON.parse(lakeshine.dump()).frame > 60", { timeout: 30000, polling: 100 });
       const at = designToClient(320, 200);
