@@ -56,6 +56,7 @@ struct SdlTextureData : TextureBackendData {
     // last y << 6 within the block. What lies outside draws nothing.
     int maskW = 0, maskH = 0;
     std::vector<uint16_t> mask;
+    bool opaque = false;  // every texel fully opaque
     uint16_t block(int bx, int by) const { return mask[size_t(by) * size_t(maskW) + size_t(bx)]; }
     // Ink boxes of cells asked for before (texel rectangles of the cell as stored).
     struct CellInk {
@@ -327,13 +328,19 @@ void SdlRenderer::uploadNewTextures() {
     struct Mask {
         int w = 0, h = 0;
         std::vector<uint16_t> bits;
+        bool opaque = false;
     };
     std::vector<Mask> masks(fresh.size());
     auto decode = [&](size_t i) {
         pixels[i] = decodeTexturePixels(*fresh[i]);
-        if (pixels[i])
+        if (pixels[i]) {
             masks[i].bits =
                 coverageMask(*pixels[i], fresh[i]->width(), fresh[i]->height(), masks[i].w, masks[i].h);
+            const std::vector<uint8_t>& px = *pixels[i];
+            bool opaque = true;
+            for (size_t k = 3; k < px.size() && opaque; k += 4) opaque = px[k] == 255;
+            masks[i].opaque = opaque;
+        }
     };
     std::vector<bool> keep(fresh.size(), false);
     if (software_)
@@ -361,6 +368,7 @@ void SdlRenderer::uploadNewTextures() {
             data->maskW = masks[i].w;
             data->maskH = masks[i].h;
             data->mask = std::move(masks[i].bits);
+            data->opaque = masks[i].opaque;
             if (keep[i]) data->texels = std::move(*pixels[i]);
         }
         pixels[i].reset();
@@ -780,7 +788,12 @@ bool SdlRenderer::copyQuad(const Quad& q, SDL_Texture* t) {
         sy < 0 ? (q.rotated ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
     flushBatch();
     batchTexture_ = nullptr;
-    SDL_SetTextureBlendMode(t, sdlBlend(q.blend));
+    // An opaque picture drawn untinted at full opacity replaces what is below: SDL copies it without
+    // blending each pixel, and the result is the same.
+    const auto* data = dynamic_cast<const SdlTextureData*>(q.texture->backendData());
+    const bool replaces = data && data->opaque && q.blend == BlendMode::Normal && q.color.a == 255 &&
+                          q.color.r == 255 && q.color.g == 255 && q.color.b == 255;
+    SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : sdlBlend(q.blend));
     SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(t, q.color.a);
     if (angle == 0.0 && flip == SDL_FLIP_NONE)
