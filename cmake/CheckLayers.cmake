@@ -1,7 +1,6 @@
 # Fails when a source file includes across a layer boundary:
 #   game/ (and the engine's core) include no SDL header and no engine SDL backend header;
-#   game/ includes the JSON library only in its inspection views (Dump*.cpp / Dump*.h) and in the
-#   codec of the daily lake's record files, whose format is JSON (game/more/DailyLake.cpp);
+#   game/ includes the JSON library only in its inspection views (Dump*.cpp / Dump*.h);
 #   engine/ includes nothing of game/, host/ or tools/; game/ nothing of host/ or tools/;
 #   the board's code (game/board/) nothing of the scenes above it: it talks to them through BoardHost.
 # The engine's SDL backends are the files named sdl_*.* or *_sdl.* (their own library).
@@ -37,7 +36,7 @@ foreach(f IN LISTS game_files)
     check_file("${f}" "[<\"](game/)?(gameplay|scenes|app)/" "the board reaches the scene only through BoardHost")
   endif()
   get_filename_component(name "${f}" NAME)
-  if(NOT name MATCHES "^Dump" AND NOT f MATCHES "/game/more/DailyLake\\.cpp$")
+  if(NOT name MATCHES "^Dump")
     check_file("${f}" "${json_header}" "JSON only in the game's inspection views, Dump*")
   endif()
 endforeach()

@@ -70,8 +70,12 @@ int searchDailyBoards(const daily::Plan& plan) {
             for (int c = 0; c < autoplay::kColumns; ++c)
                 board[size_t(r)][size_t(c)] = int8_t(b[size_t(r)][size_t(c)]);
         autoplay::Goals goals;
+        autoplay::SearchOptions options;
+        // Depth 3 took about a second for the three boards; depth 2 takes a quarter of that and found
+        // as much on the days tried (2026-12-24: 16845 against 13065, 2026-12-25: 18260 against 18160).
+        options.depth = 2;
         for (;;) {
-            autoplay::Choice choice = autoplay::bestPop(board, goals);
+            autoplay::Choice choice = autoplay::bestPop(board, goals, options);
             if (choice.row < 0) break;
             total += autoplay::groupScore(autoplay::popGroup(board, choice.row, choice.column));
         }

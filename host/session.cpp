@@ -23,6 +23,8 @@
 #include "engine/platform.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/texture_cache.h"
+#include "hint/Hint.h"
+#include "solver/hint_provider.h"
 
 namespace host {
 
@@ -315,6 +317,9 @@ int Session::setUp() {
     auto& sm = engine::SceneManager::instance();
     sm.setRenderer(&observer_);
     app_ = std::make_unique<AppDelegate>();
+    // Hints come from the solver: on a worker thread in a window played by hand, so no frame waits for
+    // a search; inside the request in scripted and headless runs, so their dumps are the same every time.
+    hint::setProvider(std::make_shared<solver::HintProvider>(!headless_ && o_.script.empty() && !o_.autoplay));
     engine::RenderView::setDefaultFrame(frame);
     engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
     view->setSurfaceAttributes(app_->surfaceAttributes());
@@ -340,6 +345,7 @@ int Session::setUp() {
 }
 
 void Session::shutDown() {
+    hint::setProvider(nullptr);  // joins the hint worker
     if (!sdlInitialised_) return;
     if (store_) store_->flush();
     if (launched_) {
@@ -514,6 +520,9 @@ void Session::handleEvent(const SDL_Event& e) {
                 sm.touchEnded(0, windowToPixels(float(e.button.x), float(e.button.y)));
             }
             break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && !inBackground_ && e.key.keysym.sym == SDLK_h) app_->keyPressed("H");
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -542,11 +551,14 @@ void Session::background() {
         engine::SceneManager::instance().touchCancelled(0, {});
     }
     app_->didEnterBackground();
+    // As a phone silences an app that is not in front; the game's own music state stays as it is.
+    if (audio_) audio_->pauseOutput();
 }
 
 void Session::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
+    if (audio_) audio_->resumeOutput();
     app_->willEnterForeground();
 }
 
@@ -626,6 +638,10 @@ int Session::execute(const Command& c, int lineNo) {
             }
             break;
         }
+        case Command::Key:
+            app_->keyPressed(c.path);
+            runFrames(1);
+            break;
         case Command::Background:
             background();
             break;

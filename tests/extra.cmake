@@ -17,6 +17,11 @@ set_tests_properties(long.autoplay_soak PROPERTIES LABELS long TIMEOUT 3600)
 add_test(NAME install.installed_run COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_run.sh ${PROJECT_BINARY_DIR})
 set_tests_properties(install.installed_run PROPERTIES LABELS install TIMEOUT 300)
 
+# The solver's model is checked against the real scene in the game's suite.
+if(TARGET test_game)
+  target_link_libraries(test_game PRIVATE lakeshine_solver)
+endif()
+
 # Golden traces: seeded scripted sessions whose dumps must stay the same, line by line and field by
 # field (scripts/record-golden records them again).
 find_package(ZLIB REQUIRED)
@@ -41,3 +46,12 @@ add_test(NAME layers.check_fails_on_crossings
   COMMAND ${CMAKE_COMMAND} -DCHECK=${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake
           -DWORK=${CMAKE_CURRENT_BINARY_DIR}/layers-check -P ${CMAKE_CURRENT_SOURCE_DIR}/layers/check_layers_test.cmake)
 set_tests_properties(layers.check_fails_on_crossings PROPERTIES LABELS layers)
+
+# The game killed at every write of a purchase session (and, with the long runs, of a level played by
+# the autoplayer): every restart clean, no purchase saved in part. Needs strace (scripts/setup).
+add_test(NAME kill.purchase_session
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kill/store_kills.sh $<TARGET_FILE:lakeshine> ${PROJECT_BINARY_DIR}/assets purchase)
+set_tests_properties(kill.purchase_session PROPERTIES LABELS kill TIMEOUT 300 SKIP_RETURN_CODE 77)
+add_test(NAME long.kill_level
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kill/store_kills.sh $<TARGET_FILE:lakeshine> ${PROJECT_BINARY_DIR}/assets level)
+set_tests_properties(long.kill_level PROPERTIES LABELS long TIMEOUT 1800 SKIP_RETURN_CODE 77)

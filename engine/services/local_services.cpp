@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <ctime>
 
+#include "engine/core/time_stamp.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -119,15 +119,6 @@ void drawCentred(Renderer& r, const std::string& text, float y, float pixel, Col
     drawPixelText(r, text, (kDesignW - pixelTextWidth(text, pixel)) / 2, y, pixel, color);
 }
 
-std::string utcTime(std::optional<std::int64_t> fixed) {
-    std::time_t now = fixed ? std::time_t(*fixed) : std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return buf;
-}
-
 bool isBanner(const std::string& placement) {
     return placement.rfind("banner", 0) == 0;
 }
@@ -200,7 +191,7 @@ void LocalServices::signIn(bool interactive) {
 }
 
 void LocalServices::submitScore(const std::string& board, long score) {
-    ScoreEntry e{board, score, utcTime(fixedTime_)};
+    ScoreEntry e{board, score, utcIsoTime(fixedTime_)};
     bool stored = false;
     if (db_) {
         sqlite3_stmt* st = nullptr;

@@ -10,12 +10,13 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "engine/core/time_stamp.h"
 
 namespace engine {
 
@@ -59,16 +60,6 @@ int clampToInt(sqlite3_int64 v) {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return int(v);
-}
-
-// UTC, sortable and free of characters that need quoting in a file name.
-std::string timeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
-    return buf;
 }
 
 // "" for a missing path or a regular file (symbolic links followed), else what the path is. Only
@@ -487,7 +478,7 @@ void SqliteStore::loadReadOnly() {
 
 bool SqliteStore::moveAside(std::string& why) {
     namespace fs = std::filesystem;
-    std::string base = path_ + ".corrupt-" + timeStamp();
+    std::string base = path_ + ".corrupt-" + utcFileTime();
     std::string target = base;
     std::error_code ec;
     for (int n = 2; fs::exists(target, ec); ++n) target = base + "-" + std::to_string(n);

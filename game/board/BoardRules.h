@@ -26,9 +26,20 @@ inline bool inside(int row, int column) {
 inline int cellX(int column) {
     return 32 * column + 16;
 }
-/// Target y of a row's centre; boardOffsetY is GameConfig's vertical offset (0 in play).
+/// The y of a row's centre before it is made a whole target; boardOffsetY is GameConfig's vertical
+/// offset (0 in play).
+inline float cellCentreY(int row, float boardOffsetY) {
+    return (float(row) + 0.5f) * 32.f + 55.f - boardOffsetY;
+}
+/// Target y of a row's centre.
 inline int cellY(int row, float boardOffsetY) {
-    return int((row + 0.5f) * 32.f + 55.f - boardOffsetY);
+    return int(cellCentreY(row, boardOffsetY));
+}
+
+// ---- cell geometry, design points (sprites are drawn at twice the board position) ----
+/// The point on screen at the centre of a cell, where a tap hits its duck.
+inline std::pair<float, float> cellOnScreen(int row, int column, float boardOffsetY) {
+    return {2.f * float(cellX(column)), 2.f * cellCentreY(row, boardOffsetY)};
 }
 
 // ---- tables ----

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <new>
 
+#include "audio/Effects.h"
 #include "board/BoardHost.h"
 #include "board/BoardRules.h"
 #include "board/Helper.h"
@@ -16,9 +17,7 @@ namespace {
 constexpr float kDuckLife = 2000.f;
 constexpr int kCell = 32;  // board units
 
-void playEffect(const char* path) {
-    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
+using sound::playEffect;
 }  // namespace
 
 const char* DuckNode::animationSheetFor(int c) {
@@ -122,13 +121,14 @@ void DuckNode::moveBodyTo(float x, float y) {
 }
 
 void DuckNode::clearGridCell() {
-    if (BoardHost* host = board::host(); host && board::inside(row, column)) host->leaveCell(this, row, column);
+    BoardHost* host = board::host();
+    if (host && board::inside(row, column)) host->leaveCell(this, row, column);
 }
 
 void DuckNode::UpdateXpos(int r, int c) {
     row = r;
     column = c;
-    targetX = int(float(cellWidth) * float(c) + 16.f);
+    targetX = board::cellX(c);
 }
 
 void DuckNode::UpdateYpos(int r, int c) {
@@ -140,8 +140,7 @@ void DuckNode::UpdateYpos(int r, int c) {
     }
     row = r;
     GameConfig* cfg = GameConfig::getSingletonPtr();
-    float offset = cfg ? cfg->boardOffsetY : 0.f;
-    targetY = int((float(r) + 0.5f) * float(cellHeight) + 55.f - offset);
+    targetY = board::cellY(r, cfg ? cfg->boardOffsetY : 0.f);
 }
 
 void DuckNode::startRecolourEffect(bool byItem, float x, float y) {

@@ -1,6 +1,7 @@
 // After a pop: columns compacted downwards, then empty columns closed to the left. The grid changes
 // at once; the ducks get new targets and travel there themselves.
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "board/WorldElement.h"
@@ -14,7 +15,7 @@ void FizzwingScene::updateGridInfo() {
     for (bool& landed : columnLanded) landed = false;
     if (phase == BoardPhase::Regrid) phase = BoardPhase::Falling;
     if (greenSkillPending) {
-        engine::audio().playEffect("sounds/down.mp3", false, 1.0f, 0.0f, 1.0f);
+        sound::playEffect("sounds/down.mp3");
         if (worldElement) worldElement->AddNewDucks(world, 1);
         greenSkillPending = false;
     }

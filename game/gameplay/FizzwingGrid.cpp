@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "engine/actions/actions.h"
@@ -34,6 +35,7 @@ bool FizzwingScene::isBoardBusy() const {
 
 bool FizzwingScene::onTouchBegan(engine::Touch* touch, engine::TouchEvent*) {
     const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
+    hintTapped();
     if (isBoardBusy()) return false;
     // A pop removes ducks from the list during the loop: its length is read again after each call.
     for (size_t i = 0; i < ducks.size(); ++i) ducks[i]->UpdateMouseEvent(point);
@@ -50,7 +52,7 @@ void FizzwingScene::onDuckTapped(DuckNode& duck, engine::Vec2 p) {
         return;
     }
     if (!duck.selected) {
-        engine::audio().playEffect("sounds/tap.mp3", false, 1.0f, 0.0f, 1.0f);
+        sound::playEffect("sounds/tap.mp3");
         OnMouseClickStar(duck.column, duck.row, duck.colour);
     } else if (!redBombArmed) {
         popSelectedGroup(duck, p);
@@ -60,7 +62,7 @@ void FizzwingScene::onDuckTapped(DuckNode& duck, engine::Vec2 p) {
         stats::noteBomb();
         stats::notePop(1, bombGroupCount);
         for (const DuckNode* victim : bombVictims) stats::notePop(victim->colour, 1);
-        engine::audio().playEffect("sounds/boom.mp3", false, 1.0f, 0.0f, 1.0f);
+        sound::playEffect("sounds/boom.mp3");
         PlayBombSelEffect();
         PlayBombAdditionEffect();
         CheckBombMissions(duck.colour, bombGroupCount);

@@ -1,10 +1,11 @@
 // The in-game home menu (leave the level, settings, item shop, the level's missions) and the item
 // panel, where the recolour item is armed with a colour before a duck is tapped.
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "board/DuckNode.h"
 #include "engine/actions/actions.h"
 #include "engine/director/scene_manager.h"
-#include "engine/input/event_dispatcher.h"
+#include "engine/input/panel_guard.h"
 #include "engine/platform.h"
 #include "more/Stats.h"
 #include "scenes/FizzwingShopScene.h"
@@ -21,9 +22,7 @@ constexpr engine::Vec2 kPanelOpen{320, 1048};
 constexpr engine::Vec2 kPanelClosed{320, 1224};
 constexpr double kPanelSlide = 0.25;  // seconds
 
-void playEffect(const char* path) {
-    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
+using sound::playEffect;
 
 void pushOver(engine::Scene* scene) {
     if (scene) engine::SceneManager::instance().pushScene(scene);
@@ -67,15 +66,9 @@ void FizzwingScene::InitHomeUI() {
     if (cfg.currBigLevel >= 1 && cfg.currBigLevel <= 5) mapNameStrips[cfg.currBigLevel - 1]->setVisible(true);
     homeMenu->setVisible(false);
 
-    // The menu is drawn over the board: a tap that hits none of its buttons must not select or pop
-    // the ducks beneath. The guard is ranked in front of the scene's own handler (a child at z 0)
-    // and behind every button, and takes and swallows a touch only while the menu is shown.
-    boardTouchGuard = engine::Node::create();
-    addChild(boardTouchGuard, 0);
-    engine::TouchListener* guard = engine::TouchListener::create();
-    guard->setSwallowTouches(true);
-    guard->onTouchBegan = [this](engine::Touch*, engine::TouchEvent*) { return IsHomeMenuShown(); };
-    engine::EventDispatcher::instance().addListenerWithSceneGraphPriority(guard, boardTouchGuard);
+    // The menu's picture covers the whole screen: a tap that hits none of its buttons must neither
+    // select or pop the ducks beneath nor press a button of the top bar.
+    engine::swallowTouchesWithin(homeMenu);
 }
 
 bool FizzwingScene::IsHomeMenuShown() const {

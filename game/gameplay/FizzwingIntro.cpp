@@ -1,5 +1,6 @@
 // The round intro (round number and target fly across the empty board) and the banner placement.
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "engine/actions/actions.h"
 #include "engine/platform.h"
 #include "services/PluginCalls.h"
@@ -32,7 +33,7 @@ void FizzwingScene::ShowStageText() {
 }
 
 void FizzwingScene::PlayStartSound() {
-    engine::audio().playEffect("sounds/readygo.mp3", false, 1.0f, 0.0f, 1.0f);
+    sound::playEffect("sounds/readygo.mp3");
 }
 
 void FizzwingScene::ShowBannarAd() {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "engine/actions/actions.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
@@ -13,9 +14,7 @@
 
 namespace {
 
-void playEffect(const char* path) {
-    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
+using sound::playEffect;
 
 // Pop effect of each duck colour: particle file and its texture.
 struct PopEffect {

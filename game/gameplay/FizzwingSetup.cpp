@@ -9,6 +9,7 @@
 #include "board/WorldElement.h"
 #include "engine/actions/actions.h"
 #include "engine/input/event_dispatcher.h"
+#include "engine/input/panel_guard.h"
 #include "engine/resources/texture_cache.h"
 #include "state/GameConfig.h"
 
@@ -291,6 +292,7 @@ void FizzwingScene::initScene() {
     targetBadge->setOpacity(0);
 
     homePopup = placed(this, cell("image/home1.png", 0, 0, 640, 376), 320, 492, 20000001, false);
+    engine::swallowTouchesWithin(homePopup);  // over the home menu's buttons: only its own two act
     button(homePopup, cell("image/home1.png", 0, 376, 196, 100), cell("image/home1.png", 196, 376, 196, 100),
            206, 94, 0, [this](engine::MenuItem*) { menuCallbackSelectMapHomeUI(); });
     button(homePopup, cell("image/home1.png", 392, 376, 196, 100),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "engine/actions/actions.h"
@@ -134,7 +135,7 @@ engine::Action* FizzwingScene::ApplyPendingScoreSkill() {
         const int k = skills::whitePicture(cfg.whiteLevelCount);
         const int b = skills::whiteBonus(cfg.whiteLevelCount);
         if (whiteSkillSprites[k]) whiteSkillSprites[k]->setPosition(kSkillPicturePlace);
-        engine::audio().playEffect("sounds/whitebonus.mp3", false, 1.0f, 0.0f, 1.0f);
+        sound::playEffect("sounds/whitebonus.mp3");
         whiteSkillPending = false;
         const int c = cfg.curTotalScore;
         const int total = board::addScore(c, b);

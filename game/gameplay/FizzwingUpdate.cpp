@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FizzwingScene.h"
+#include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "board/Helper.h"
@@ -18,6 +19,7 @@
 #include "scenes/SummaryScene.h"
 #include "services/PluginCalls.h"
 #include "state/GameConfig.h"
+#include "state/LevelRun.h"
 
 namespace {
 constexpr float kWorldStep = 0.03f;  // seconds, whatever the frame's dt
@@ -26,9 +28,7 @@ constexpr int kPositionIterations = 1;
 constexpr float kIdleEvery = 3.0f;  // seconds
 constexpr float kRoundEndWait = 6.5f;
 
-void playEffect(const char* path) {
-    engine::audio().playEffect(path, false, 1.0f, 0.0f, 1.0f);
-}
+using sound::playEffect;
 
 // The screen after a level: the daily's own summary, or the level summary once the statistics took
 // the level. A failed level is one whose round target was missed.
@@ -107,6 +107,8 @@ void FizzwingScene::updateGame(float dt) {
     if (!HasEliminateDuck() && stage == RoundStage::Playing && phase != BoardPhase::PopWait)
         EilliteDuckBySceneEnd();
 
+    // Before the round's end may clear the board for the next round or the summary.
+    updateHint(dt);
     // Ending -> Ended after restartDelay (DelayRestartScene).
     if (stage == RoundStage::Ending) DelayRestartScene(dt);
 
@@ -255,6 +257,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
         plugin::hideAllBanners();
         cfg.setSmallLevel(round + 1);
         if (cfg.highLevel <= round) cfg.setHighLevel(round);
+        levelrun::notePassedRound(cfg.currBigLevel, cfg.currLevel, round);
         cfg.setXMLMissionTwoC(IsMissionComplete(2));
         cfg.setXMLMissionThreeC(IsMissionComplete(3));
         cfg.setXMLCurScore(score);
@@ -272,6 +275,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
         if (cfg.passCountOf(cfg.currBigLevel) < cfg.currLevel)
             cfg.setPassCountOf(cfg.currBigLevel, cfg.currLevel);
         cfg.setHighLevel(0);
+        levelrun::clear(cfg.currBigLevel, cfg.currLevel);
         cfg.levelPassed = true;
         cfg.targetScore = target;
         tearDownForSummary();

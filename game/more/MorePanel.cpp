@@ -1,6 +1,6 @@
 #include "more/MorePanel.h"
 
-#include "engine/input/event_dispatcher.h"
+#include "engine/input/panel_guard.h"
 #include "engine/platform.h"
 #include "engine/store/settings_store.h"
 #include "more/DailyLake.h"
@@ -29,15 +29,6 @@ void storeIdleHint(bool on) {
     engine::settings().flush();
 }
 
-// A touch listener on the panel that takes every touch its own buttons leave, while it is shown.
-TouchListener* swallowAll(Node* panel) {
-    TouchListener* l = TouchListener::create();
-    l->setSwallowTouches(true);
-    l->onTouchBegan = [panel](Touch*, TouchEvent*) { return panel->isVisible(); };
-    EventDispatcher::instance().addListenerWithSceneGraphPriority(l, panel);
-    return l;
-}
-
 }  // namespace
 
 MorePanel* MorePanel::createIn(Node* scene) {
@@ -48,6 +39,9 @@ MorePanel* MorePanel::createIn(Node* scene) {
     }
     p->autorelease();
     scene->addChild(p, kZ);
+    // The whole screen is the panel's box: while it is shown, every touch its buttons leave stops here.
+    p->setContentSize({640, 1136});
+    engine::swallowTouchesWithin(p);
     p->buildPanel();
     p->buildStats();
     p->setVisible(false);
@@ -63,10 +57,6 @@ MorePanel* MorePanel::createIn(Node* scene) {
         },
         "searchFigure");
     return p;
-}
-
-MorePanel::~MorePanel() {
-    if (guard_) EventDispatcher::instance().removeListener(guard_.get());
 }
 
 void MorePanel::buildPanel() {
@@ -89,7 +79,6 @@ void MorePanel::buildPanel() {
                         [this](MenuItem* i) { menuCallbackHints(i); });
     addButton(panel, moreui::kImage, {720, 1000, 200, 80}, {720, 1080, 200, 80}, {300, 60}, 1,
               [this](MenuItem* i) { menuCallbackClose(i); });
-    guard_ = swallowAll(this);
 }
 
 void MorePanel::buildStats() {

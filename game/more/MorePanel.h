@@ -5,13 +5,11 @@
 
 #include "engine/core/sprite.h"
 #include "engine/input/menu.h"
-#include "engine/input/touch.h"
 
 class MorePanel : public engine::Node {
   public:
     /// Added to `scene` hidden, above everything the map screen shows.
     static MorePanel* createIn(engine::Node* scene);
-    ~MorePanel() override;
 
     void open();
     void close();
@@ -39,7 +37,6 @@ class MorePanel : public engine::Node {
   private:
     void buildPanel();
     void buildStats();
-    engine::Ptr<engine::TouchListener> guard_;
     // Statistics figures, redrawn by refresh().
     engine::Node* bigFigures_[4] = {};
     engine::Sprite* largestColour_[5] = {};

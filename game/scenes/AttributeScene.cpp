@@ -2,6 +2,7 @@
 #include "scenes/AttributeScene.h"
 
 #include "engine/director/scene_manager.h"
+#include "engine/input/panel_guard.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
 #include "scenes/AttributeRules.h"
@@ -91,6 +92,13 @@ Scene* AttributeScene::createScene() {
 
 AttributeScene::~AttributeScene() = default;
 
+void AttributeScene::onEnter() {
+    Scene::onEnter();
+    // The coin shop and the item shop after it may have changed the gold (a rewarded video, a pack)
+    // while this scene waited beneath.
+    if (moneyHolder) addMoneyText(GameConfig::getSingleton().money);
+}
+
 int AttributeScene::rowOf(int a) {
     for (int r = 0; r < kRows; ++r)
         if (kColours[r].attribute == a) return r;
@@ -164,6 +172,8 @@ bool AttributeScene::init() {
     upgradePanel = Sprite::create("image/attribute_bg2.png");
     upgradePanel->setPosition(320, 568);
     addChild(upgradePanel, 1000000);
+    // The panel covers the colour rows: only its own buttons act while it is open.
+    engine::swallowTouchesWithin(upgradePanel);
     for (int r = 0; r < kRows; ++r) {
         panelIcons[r] = addSprite(upgradePanel, kAttr1, kColours[r].icon, {384, 758}, 0);
         panelIcons[r]->setVisible(r == RedRow);
@@ -195,6 +205,7 @@ bool AttributeScene::init() {
     for (int a = 1; a <= attribute::kAttributes; ++a) showAllLevelUpBtn(a);
 
     noGoldPanel = addSprite(this, kAttr3, {0, 0, 640, 376}, {320, 580}, 10000001);
+    engine::swallowTouchesWithin(noGoldPanel);
     addSprite(noGoldPanel, kAttr3, {640, 420, 306, 84}, {320, 268}, 0);
     addButton(noGoldPanel, kAttr3, {170, 376, 170, 80}, {170, 456, 170, 80}, {438, 86}, 1,
               [this](MenuItem* i) { menuCallbackLevelUpPopGoldClose(i); });

@@ -13,6 +13,8 @@ class AttributeScene : public engine::Scene {
     static engine::Scene* createScene();
     bool init() override;
     ~AttributeScene() override;
+    /// Also on coming back from the shops pushed over it: the gold is redrawn as it is now.
+    void onEnter() override;
 
     /// Colours of the per-colour arrays, in this order.
     enum RowIndex { RedRow, WhiteRow, BlueRow, YellowRow, GreenRow, kRows };

@@ -1,6 +1,7 @@
 #include "scenes/FizzwingShopScene.h"
 
 #include "engine/director/scene_manager.h"
+#include "engine/input/panel_guard.h"
 #include "engine/platform.h"
 #include "gameplay/FizzwingScene.h"
 #include "scenes/ProgressUi.h"
@@ -46,8 +47,9 @@ bool FizzwingShopScene::init() {
     moneyHolder = addSprite(this, kHolderImage, {0, 0, 200, 60}, {528, 904}, 2);
     countHolder = addSprite(this, kHolderImage, {0, 0, 300, 60}, {462, 648}, 2);
 
-    // Drawn over the packs, which stay live beneath it.
+    // Drawn over the packs: a tap on it reaches only its own two buttons, never a pack beneath.
     noGoldPanel = addSprite(this, kPanel, {0, 0, 640, 376}, {320, 580}, 15);
+    engine::swallowTouchesWithin(noGoldPanel);
     addSprite(noGoldPanel, kPanel, {640, 420, 306, 84}, {320, 268}, 15);
     addButton(noGoldPanel, kPanel, {170, 376, 170, 80}, {170, 456, 170, 80}, {438, 86}, 1,
               [this](MenuItem* i) { menuCallbackLevelUpPopGoldClose(i); });

@@ -4,6 +4,7 @@
 
 #include "app/HelloWorld.h"
 #include "engine/director/scene_manager.h"
+#include "engine/input/panel_guard.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
 #include "more/DailyLake.h"
@@ -104,6 +105,7 @@ bool SelectMapScene::init() {
     }
 
     lockMessagePanel = addSprite(this, kIcons, {0, 1072, 640, 376}, {320, 560}, 102);
+    engine::swallowTouchesWithin(lockMessagePanel);  // a tap on the message opens no map beneath it
     addButton(lockMessagePanel, kIcons, {642, 1072, 170, 80}, {642, 1152, 170, 80}, {320, 84}, 10,
               [this](MenuItem* i) { menuCallbackHideMessageUI(i); });
     lockMessagePanel->setVisible(false);
@@ -146,6 +148,12 @@ bool SelectMapScene::init() {
 
     schedule([this](float dt) { updateGame(dt); }, "updateGame");
     return true;
+}
+
+void SelectMapScene::onEnter() {
+    Scene::onEnter();
+    // A purchase or a rewarded video in the shop changed the gold while this scene waited beneath.
+    if (moneyHolder) addMoneyText(GameConfig::getSingleton().money);
 }
 
 void SelectMapScene::updateGame(float) {

@@ -15,6 +15,8 @@ class SelectMapScene : public engine::Scene {
 
     /// Per frame: redraws the gold when a rewarded video asked for it.
     void updateGame(float dt);
+    /// Also on coming back from the item shop pushed over it: the gold is redrawn as it is now.
+    void onEnter() override;
 
     void menuCallbackStartGameOne(engine::MenuItem* item);
     void menuCallbackStartGameTwo(engine::MenuItem* item);

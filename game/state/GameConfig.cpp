@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <type_traits>
 
 #include "engine/platform.h"
 #include "state/PersistedFields.h"
@@ -172,147 +173,160 @@ void GameConfig::configuration() {
 
 namespace {
 
-void put(int& field, const char* key, int v) {
-    field = v;
-    engine::settings().setInt(key, v);
-    engine::settings().flush();
+// The store key of a member, from the field table: the one place a key is written.
+constexpr const char* keyOf(int GameConfig::*member) {
+    for (const gamestate::PersistedField& f : gamestate::kFields)
+        if (f.intMember == member) return f.key;
+    return nullptr;
 }
-void put(bool& field, const char* key, bool v) {
-    field = v;
-    engine::settings().setBool(key, v);
+constexpr const char* keyOf(bool GameConfig::*member) {
+    for (const gamestate::PersistedField& f : gamestate::kFields)
+        if (f.boolMember == member) return f.key;
+    return nullptr;
+}
+
+template <auto Member, class Value>
+void put(GameConfig& config, Value v) {
+    static constexpr const char* key = keyOf(Member);
+    static_assert(key != nullptr, "a persisted member needs its row in the field table");
+    config.*Member = v;
+    if constexpr (std::is_same_v<Value, bool>)
+        engine::settings().setBool(key, v);
+    else
+        engine::settings().setInt(key, v);
     engine::settings().flush();
 }
 
 }  // namespace
 
 void GameConfig::setXMLMissionTwoC(bool v) {
-    put(xmlMissionTwoC, "is_missiontwo_c", v);
+    put<&GameConfig::xmlMissionTwoC>(*this, v);
 }
 void GameConfig::setXMLMissionThreeC(bool v) {
-    put(xmlMissionThreeC, "is_missionthree_c", v);
+    put<&GameConfig::xmlMissionThreeC>(*this, v);
 }
 void GameConfig::setUnLockLevel(int v) {
-    put(unLockLevel, "un_lock_level", v);
+    put<&GameConfig::unLockLevel>(*this, v);
 }
 void GameConfig::setLastLevel(int v) {
-    put(lastLevel, "last_level", v);
+    put<&GameConfig::lastLevel>(*this, v);
 }
 void GameConfig::setContinue(bool v) {
-    put(isContinue, "is_continue", v);
+    put<&GameConfig::isContinue>(*this, v);
 }
 void GameConfig::setNovice(bool v) {
-    put(novice, "is_novice", v);
+    put<&GameConfig::novice>(*this, v);
 }
 void GameConfig::setItem(bool v) {
-    put(item, "is_get_item", v);
+    put<&GameConfig::item>(*this, v);
 }
 void GameConfig::setSmallLevel(int v) {
-    put(smallLevel, "cur_small_level", v);
+    put<&GameConfig::smallLevel>(*this, v);
 }
 void GameConfig::setCurrPassCountOne(int v) {
-    put(currPassCountOne, "curr_pass_count_one", v);
+    put<&GameConfig::currPassCountOne>(*this, v);
 }
 void GameConfig::setCurrPassCountTwo(int v) {
-    put(currPassCountTwo, "curr_pass_count_two", v);
+    put<&GameConfig::currPassCountTwo>(*this, v);
 }
 void GameConfig::setCurrPassCountThree(int v) {
-    put(currPassCountThree, "curr_pass_count_three", v);
+    put<&GameConfig::currPassCountThree>(*this, v);
 }
 void GameConfig::setCurrPassCountFour(int v) {
-    put(currPassCountFour, "curr_pass_count_four", v);
+    put<&GameConfig::currPassCountFour>(*this, v);
 }
 void GameConfig::setCurrPassCountFive(int v) {
-    put(currPassCountFive, "curr_pass_count_five", v);
+    put<&GameConfig::currPassCountFive>(*this, v);
 }
 void GameConfig::setBigLevelPassCount(int v) {
-    put(bigLevelPassCount, "the_big_level_pass_count", v);
+    put<&GameConfig::bigLevelPassCount>(*this, v);
 }
 void GameConfig::setCurTotalScore(int v) {
-    put(curTotalScore, "cur_total_score", v);
+    put<&GameConfig::curTotalScore>(*this, v);
 }
 void GameConfig::setAdWallCount(int v) {
-    put(adWallCount, "ad_wall_count", v);
+    put<&GameConfig::adWallCount>(*this, v);
 }
 void GameConfig::setRedLevelCount(int v) {
-    put(redLevelCount, "red_level_count", v);
+    put<&GameConfig::redLevelCount>(*this, v);
 }
 void GameConfig::setWhiteLevelCount(int v) {
-    put(whiteLevelCount, "white_level_count", v);
+    put<&GameConfig::whiteLevelCount>(*this, v);
 }
 void GameConfig::setYellowLevelCount(int v) {
-    put(yellowLevelCount, "yellow_level_count", v);
+    put<&GameConfig::yellowLevelCount>(*this, v);
 }
 void GameConfig::setBlueLevelCount(int v) {
-    put(blueLevelCount, "blue_level_count", v);
+    put<&GameConfig::blueLevelCount>(*this, v);
 }
 void GameConfig::setGreenLevelCount(int v) {
-    put(greenLevelCount, "green_level_count", v);
+    put<&GameConfig::greenLevelCount>(*this, v);
 }
 void GameConfig::setRoleLevel(int v) {
-    put(roleLevel, "role_level", v);
+    put<&GameConfig::roleLevel>(*this, v);
 }
 void GameConfig::setMoney(int v) {
-    put(money, "money", v);
+    put<&GameConfig::money>(*this, v);
 }
 void GameConfig::setTotalRankScore(int v) {
-    put(totalRankScore, "total_rank_score", v);
+    put<&GameConfig::totalRankScore>(*this, v);
 }
 void GameConfig::setFizzwingCount(int v) {
-    put(fizzwingCount, "fizzwing_count", v);
+    put<&GameConfig::fizzwingCount>(*this, v);
 }
 void GameConfig::setHighLevel(int v) {
-    put(highLevel, "high_level_count", v);
+    put<&GameConfig::highLevel>(*this, v);
 }
 void GameConfig::setCurExp(int v) {
-    put(curExp, "exp", v);
+    put<&GameConfig::curExp>(*this, v);
 }
 void GameConfig::setXMLLevel(int v) {
-    put(xmlLevel, "xml_level", v);
+    put<&GameConfig::xmlLevel>(*this, v);
 }
 void GameConfig::setXMLCurScore(int v) {
-    put(xmlCurScore, "xml_curscore", v);
+    put<&GameConfig::xmlCurScore>(*this, v);
 }
 void GameConfig::setXMLCurLevel(int v) {
-    put(xmlCurLevel, "xml_cur_level", v);
+    put<&GameConfig::xmlCurLevel>(*this, v);
 }
 void GameConfig::setXMLNum1(int v) {
-    put(xmlNum1, "xml_num1", v);
+    put<&GameConfig::xmlNum1>(*this, v);
 }
 void GameConfig::setXMLNum2(int v) {
-    put(xmlNum2, "xml_num2", v);
+    put<&GameConfig::xmlNum2>(*this, v);
 }
 void GameConfig::setXMLNum3(int v) {
-    put(xmlNum3, "xml_num3", v);
+    put<&GameConfig::xmlNum3>(*this, v);
 }
 void GameConfig::setXMLContinueCount(int v) {
-    put(xmlContinueCount, "xml_continue_count", v);
+    put<&GameConfig::xmlContinueCount>(*this, v);
 }
 void GameConfig::setDownLoadOttervale(bool v) {
-    put(downLoadOttervale, "is_downloadottervale_review", v);
+    put<&GameConfig::downLoadOttervale>(*this, v);
 }
 void GameConfig::setReview(bool v) {
-    put(review, "is_review", v);
+    put<&GameConfig::review>(*this, v);
 }
 void GameConfig::setFocusWeibo(bool v) {
-    put(focusWeibo, "is_focusweibo", v);
+    put<&GameConfig::focusWeibo>(*this, v);
 }
 void GameConfig::setFocusWeiXin(bool v) {
-    put(focusWeiXin, "is_focusweixin", v);
+    put<&GameConfig::focusWeiXin>(*this, v);
 }
 void GameConfig::setShareWeibo(bool v) {
-    put(shareWeibo, "is_shareweibo", v);
+    put<&GameConfig::shareWeibo>(*this, v);
 }
 void GameConfig::setShareWeiXin(bool v) {
-    put(shareWeiXin, "is_shareweixin", v);
+    put<&GameConfig::shareWeiXin>(*this, v);
 }
 void GameConfig::setFocusOttervale(bool v) {
-    put(focusOttervale, "is_shareottervale", v);
+    put<&GameConfig::focusOttervale>(*this, v);
 }
 void GameConfig::setFreeWall(bool v) {
-    put(freeWall, "is_freewall", v);
+    put<&GameConfig::freeWall>(*this, v);
 }
 void GameConfig::setCloseAd(bool v) {
-    put(closeAd, "is_closead", v);
+    put<&GameConfig::closeAd>(*this, v);
 }
 
 // ---- Bounded lookups: indexes from the store are clamped here, the stored values stay as they are ----

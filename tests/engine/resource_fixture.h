@@ -1,5 +1,6 @@
-// Shared set-up of the resource suites: the asset root on the test data folder, and an empty texture
-// cache, particle-file cache and release pool before and after each test.
+// Shared set-up of the resource suites: the asset root on the test data folder (or the folder a suite
+// names, such as the generated assets), and an empty texture cache, particle-file cache and release
+// pool before and after each test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -33,9 +35,11 @@ inline std::vector<std::string>& loadReports() {
 
 class ResourceTest : public ::testing::Test {
   protected:
+    explicit ResourceTest(std::string root = LAKESHINE_TEST_DATA) : root_(std::move(root)) {}
+
     void SetUp() override {
         savedRoot_ = engine::Assets::root();
-        engine::Assets::setRoot(LAKESHINE_TEST_DATA);
+        engine::Assets::setRoot(root_);
         clearCaches();
         loadReports().clear();
         engine::setLoadReporter([](const std::string& line) { loadReports().push_back(line); });
@@ -55,6 +59,7 @@ class ResourceTest : public ::testing::Test {
     }
 
   private:
+    std::string root_;
     std::string savedRoot_;
 };
 

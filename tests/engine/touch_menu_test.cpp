@@ -5,6 +5,7 @@
 #include "core_fixture.h"
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/menu.h"
+#include "engine/input/panel_guard.h"
 
 using namespace engine;
 using coretest::CoreTest;
@@ -248,3 +249,44 @@ TEST_F(TouchMenuTest, CallbackThatChangesTheSceneIsSafe) {
 }
 
 }  // namespace
+
+TEST_F(TouchMenuTest, APanelThatSwallowsTouchesWithinItsPictureKeepsThemFromWhatItCovers) {
+    int below = 0, own = 0, front = 0;
+    button({300, 400}, &below);
+    // A 400 x 300 panel centred at (320, 450), drawn over the button, with a button of its own near
+    // its top and a button drawn in front of it (a later sibling) at its left edge.
+    Sprite* panel = sprite(400, 300);
+    panel->setPosition({320, 450});
+    scene->addChild(panel, 5);
+    button({200, 180}, &own, panel);  // panel space: world (320, 480)
+    swallowTouchesWithin(panel);
+    Menu* overPanel = button({140, 450}, &front);
+    overPanel->setLocalZOrder(6);
+    frames(1);
+
+    struct Case {
+        const char* what;
+        Vec2 at;
+        bool panelShown;
+        int below, own, front, scene;
+    };
+    const Case cases[] = {
+        {"the covered button", {300, 400}, true, 0, 0, 0, 0},
+        {"the panel's own button", {320, 480}, true, 0, 1, 0, 0},
+        {"a button drawn in front", {140, 450}, true, 0, 0, 1, 0},
+        {"bare panel", {480, 560}, true, 0, 0, 0, 0},
+        {"outside the panel", {600, 100}, true, 0, 0, 0, 1},
+        {"the button, panel hidden", {300, 400}, false, 1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        below = own = front = sceneTouches = 0;
+        panel->setVisible(c.panelShown);
+        press(c.at);
+        release(c.at);
+        EXPECT_EQ(below, c.below);
+        EXPECT_EQ(own, c.own);
+        EXPECT_EQ(front, c.front);
+        EXPECT_EQ(sceneTouches, c.scene);
+    }
+}

@@ -308,3 +308,50 @@ TEST(AttributeScene, BackButtonFadesToANewMapSelection) {
     EXPECT_NE(h.runningAs<SelectMapScene>(), nullptr);
     EXPECT_EQ(h.stack().size(), 1u);
 }
+
+TEST(AttributeScene, OpenPanelsTakeEveryTapOnThemAndOnlyTheirButtonsAct) {
+    GameHarness h(withStore({{"money", 8000}, {"red_level_count", 0}, {"white_level_count", 3}}));
+    auto* s = openScene<AttributeScene>(h);
+    ASSERT_NE(s, nullptr);
+    tapNode(h, s->activateMenus[kRed]);
+    ASSERT_TRUE(s->upgradePanel->isVisible());
+    // The dialog's body lies over every other row: white's button beneath does not switch it.
+    tapNode(h, s->levelUpMenus[kWhite]);
+    tapNode(h, s->levelUpMenus[kBlue]);
+    EXPECT_EQ(s->selectedAttribute, 1);
+    EXPECT_EQ(visible(s->panelIcons), std::vector<int>{kRed});
+    tapNode(h, okButton(s));
+    EXPECT_EQ(h.config().redLevelCount, 1) << "red was chosen, red is bought";
+    EXPECT_EQ(h.config().whiteLevelCount, 3);
+    EXPECT_EQ(h.config().money, 7000);
+
+    // Short of gold for white's next step: the short-gold panel covers the top of the OK button.
+    h.config().setMoney(100);
+    tapNode(h, s->levelUpMenus[kWhite]);
+    tapNode(h, okButton(s));
+    ASSERT_TRUE(s->noGoldPanel->isVisible());
+    const engine::Vec2 ok = harness::worldPosition(okButton(s));
+    h.audio().clearCalls();
+    h.tap(ok.x, ok.y + 35);  // inside the short-gold panel, over the OK button
+    EXPECT_TRUE(h.audio().effectPaths().empty()) << "nothing beneath was pressed";
+    EXPECT_TRUE(s->noGoldPanel->isVisible());
+    EXPECT_EQ(h.config().whiteLevelCount, 3);
+}
+
+TEST(AttributeScene, BackFromTheShopsTheGoldIsWhatItIsNow) {
+    GameHarness h(withStore({{"money", 4000}, {"white_level_count", 2}}));
+    auto* s = openScene<AttributeScene>(h);
+    ASSERT_NE(s, nullptr);
+    tapNode(h, s->levelUpMenus[kWhite]);
+    tapNode(h, okButton(s));
+    tapNode(h, goldShopButton(s));
+    h.frames(1);
+    ASSERT_NE(h.runningAs<ShopScene>(), nullptr);
+    h.config().setMoney(6000);  // a rewarded video paid 2000 on the way
+    h.tap(86, 180);             // the coin shop's close button leads into the item shop
+    h.frames(1);
+    h.tap(86, 218);  // the item shop's close button
+    h.frames(1);
+    ASSERT_EQ(h.running(), s);
+    EXPECT_EQ(readNumber(s->moneyHolder, 0, 26), 6000);
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/DevHooks.h"
+#include "board/BoardRules.h"
 #include "board/DuckNode.h"
 #include "gameplay/FizzwingScene.h"
 #include "harness.h"
@@ -42,7 +43,8 @@ inline devhooks::Grid noPairs() {
 
 /// Screen point at the centre of a cell's 64-point square.
 inline engine::Vec2 cellCentre(int row, int column) {
-    return {float(2 * (32 * column + 16)), float(2 * (32 * row + 16 + 55))};
+    const auto [x, y] = board::cellOnScreen(row, column, 0.f);
+    return {x, y};
 }
 
 class GameplayTest : public ::testing::Test {

@@ -118,6 +118,28 @@ TEST_F(HomeUiTest, BoardTakesNoTouchWhileTheHomeMenuIsShown) {
     EXPECT_EQ(scene()->selectionCount, 2) << "closed, the board takes touches again";
 }
 
+TEST_F(HomeUiTest, TheMenuAndItsPopUpTakeEveryTapOnThemAndOnlyTheirButtonsAct) {
+    h.config().setFizzwingCount(2);
+    press(homeButton());
+    // The menu's picture covers the top bar: the item button beneath opens no panel.
+    press(scene()->itemButton);
+    EXPECT_FALSE(scene()->itemPanelOpen);
+    EXPECT_FALSE(scene()->itemPanel->isVisible());
+    press(leaveButton());
+    ASSERT_TRUE(scene()->homePopup->isVisible());
+    // The pop-up's body lies over the menu's settings and item shop buttons.
+    h.audio().clearCalls();
+    for (engine::Node* covered : {settingsButton(), shopButton()}) press(covered);
+    EXPECT_EQ(h.running(), scene());
+    EXPECT_EQ(h.stack().size(), 1u);
+    EXPECT_TRUE(h.audio().effectPaths().empty());
+    press(popupStay());
+    EXPECT_FALSE(scene()->homePopup->isVisible());
+    EXPECT_TRUE(scene()->homeMenu->isVisible());
+    press(settingsButton());  // with the pop-up gone the menu's buttons act again
+    EXPECT_NE(h.runningAs<SystemSettingScene>(), nullptr);
+}
+
 TEST_F(HomeUiTest, LeavingWritesOnlyTheContinueFlag) {
     h.config().setContinue(true);
     const int score = h.config().curTotalScore;

@@ -225,3 +225,37 @@ TEST(MapSelection, AttributesReplaceAndTheShopIsPushedOverTheMap) {
     EXPECT_NEAR(progresstest::framesUntilSettled(h), 12, 2);
     EXPECT_NE(h.runningAs<AttributeScene>(), nullptr);
 }
+
+TEST(MapSelection, ATapOnTheLockMessageOpensNoMapBeneathIt) {
+    GameHarness h(withStore({{"the_big_level_pass_count", 2}}));
+    auto* map = openScene<SelectMapScene>(h);
+    ASSERT_NE(map, nullptr);
+    h.tap(kMapPos[2].x, kMapPos[2].y);  // map 3 is locked
+    ASSERT_TRUE(map->lockMessagePanel->isVisible());
+    // The message (640 x 376 at (320, 560)) lies over the open maps 1 and 2.
+    h.audio().clearCalls();
+    for (int m : {1, 2}) h.tap(kMapPos[m - 1].x, kMapPos[m - 1].y);
+    h.frames(2);
+    EXPECT_EQ(h.running(), map);
+    EXPECT_FALSE(engine::SceneManager::instance().isInTransition());
+    EXPECT_TRUE(h.audio().effectPaths().empty());
+    EXPECT_TRUE(map->lockMessagePanel->isVisible());
+    h.tap(320, 456);  // its own button still hides it
+    EXPECT_FALSE(map->lockMessagePanel->isVisible());
+}
+
+TEST(MapSelection, BackFromTheItemShopTheGoldIsWhatIsLeft) {
+    GameHarness h(withStore({{"money", 8000}, {"fizzwing_count", 0}}));
+    auto* map = openScene<SelectMapScene>(h);
+    ASSERT_NE(map, nullptr);
+    h.tap(244, 84);
+    h.frames(1);
+    progresstest::framesUntilSettled(h);
+    ASSERT_NE(h.runningAs<FizzwingShopScene>(), nullptr);
+    h.tap(522, 566);  // the one-item pack, 500 gold
+    ASSERT_EQ(h.config().money, 7500);
+    h.tap(86, 218);  // the shop's close button
+    h.frames(2);
+    ASSERT_EQ(h.running(), map);
+    EXPECT_EQ(readNumber(map->moneyHolder, 1168, 26), 7500);
+}

@@ -104,21 +104,26 @@ TEST(ItemShop, PacksBuyOrOpenTheShortGoldPanel) {
     }
 }
 
-TEST(ItemShop, ShortGoldPanelClosesBackToTheShopAndThePacksStayLiveUnderIt) {
+TEST(ItemShop, ShortGoldPanelBuysNothingThroughItAndClosesBackToTheShop) {
     GameHarness h(withStore({{"money", 7499}, {"fizzwing_count", 0}}));
     auto* shop = pushItemShop(h);
     ASSERT_NE(shop, nullptr);
     tap(h, kPackTwenty);
     ASSERT_TRUE(shop->noGoldPanel->isVisible());
-    // The one-item pack lies outside the panel's buttons and still sells while the panel shows.
+    // The panel's picture covers the one-item pack (its close button lies over the five-item pack).
+    h.store().resetCounters();
     tap(h, kPackOne);
-    EXPECT_EQ(h.config().money, 6999);
-    EXPECT_EQ(h.config().fizzwingCount, 1);
+    EXPECT_EQ(h.config().money, 7499);
+    EXPECT_EQ(h.config().fizzwingCount, 0);
+    EXPECT_EQ(h.store().writeCount(), 0);
     EXPECT_TRUE(shop->noGoldPanel->isVisible());
     tap(h, kPanelClose);
     EXPECT_FALSE(shop->noGoldPanel->isVisible());
     EXPECT_EQ(h.running(), shop);
     EXPECT_EQ(h.audio().effectPaths().back(), "sounds/mainclick.mp3");
+    tap(h, kPackOne);  // with the panel closed the pack sells
+    EXPECT_EQ(h.config().money, 6999);
+    EXPECT_EQ(h.config().fizzwingCount, 1);
 }
 
 TEST(ItemShop, FreeGoldShowsTheRewardedVideoOrCachesOne) {

@@ -11,29 +11,15 @@
 #include "engine/resources/assets.h"
 #include "engine/resources/particle_system.h"
 #include "engine/resources/texture_cache.h"
+#include "engine/resource_fixture.h"
 #include "tools/assetgen/inventory.h"
 
 namespace {
 
-class AssetParticles : public ::testing::Test {
+// The resource suites' set-up, on the generated assets.
+class AssetParticles : public restest::ResourceTest {
   protected:
-    void SetUp() override {
-        savedRoot_ = engine::Assets::root();
-        engine::Assets::setRoot(LAKESHINE_ASSETS_DIR);
-        clear();
-    }
-    void TearDown() override {
-        clear();
-        engine::Assets::setRoot(savedRoot_);
-    }
-    static void clear() {
-        engine::TextureCache::instance().removeAllTextures();
-        engine::ParticleSystem::purgeConfigCache();
-        engine::AutoreleasePool::drain();
-    }
-
-  private:
-    std::string savedRoot_;
+    AssetParticles() : ResourceTest(LAKESHINE_ASSETS_DIR) {}
 };
 
 TEST_F(AssetParticles, EveryFileIsADictWithEveryEmitterKey) {

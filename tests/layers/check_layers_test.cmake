@@ -31,7 +31,6 @@ tree(clean
   "game/board/B.cpp=#include 'board/BoardHost.h'"
   "game/gameplay/S.cpp=#include 'gameplay/RoundState.h'"
   "game/app/DumpViews.h=#include <nlohmann/json.hpp>"
-  "game/more/DailyLake.cpp=#include <nlohmann/json.hpp>"
   "engine/render/sdl_renderer.cpp=#include <SDL2/SDL.h>"
   "engine/resources/image_decoder_sdl.cpp=#include <SDL_image.h>")
 expect(clean TRUE "")

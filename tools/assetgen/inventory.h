@@ -311,6 +311,7 @@ inline const std::vector<Image>& images() {
         v.push_back(image("image/num_combo_new.png", c, "combo digits, large and small"));
         v.push_back(whole("image/combo_bg.png", 120, 44, "combo_bg", "combo label behind 1-5 digits"));
         v.push_back(whole("image/numboom_bg.png", 300, 88, "numboom_bg", "group score popup"));
+        v.push_back(whole("image/hint_glow.png", 72, 72, "hint_glow", "hint highlight over one duck"));
         c.clear();
         glyphs(c, 0, 0, 38, 46, "score");
         v.push_back(image("image/number_big.png", c, "score digits"));

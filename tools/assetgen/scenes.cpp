@@ -418,6 +418,37 @@ void numboomBg(cairo_t* cr, const Cell& c) {
     cairo_stroke(cr);
 }
 
+// The hint's ring over one duck: a cool cyan, dashed, with four sparkles at the corners, so it never
+// reads as the warm amber rim of a selection. The middle stays clear: the duck shows through.
+void hintGlow(cairo_t* cr, const Cell& c) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0, r = c.w / 2.0 - 7;
+    cairo_set_line_width(cr, 9);
+    setColor(cr, hex(0x0b3a5c, 0.55));
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    const double dash[2] = {9, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, hex(0x7ff6ff));
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        const double a = M_PI / 4 + i * M_PI / 2, sx = cx + (r + 1) * std::cos(a), sy = cy + (r + 1) * std::sin(a);
+        cairo_move_to(cr, sx, sy - 6);
+        cairo_line_to(cr, sx + 2, sy - 2);
+        cairo_line_to(cr, sx + 6, sy);
+        cairo_line_to(cr, sx + 2, sy + 2);
+        cairo_line_to(cr, sx, sy + 6);
+        cairo_line_to(cr, sx - 2, sy + 2);
+        cairo_line_to(cr, sx - 6, sy);
+        cairo_line_to(cr, sx - 2, sy - 2);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xffffff));
+        cairo_fill(cr);
+    }
+}
+
 void topBar(cairo_t* cr, const Cell& c) {
     Placement pl{320, 1068, double(c.w), double(c.h)};
     roundedRect(cr, -20, -30, c.w + 40, c.h + 26, 30);
@@ -1493,6 +1524,7 @@ const std::map<std::string, Painter>& painters() {
         {"coin_burst", coinBurst},
         {"combo_bg", comboBg},
         {"numboom_bg", numboomBg},
+        {"hint_glow", hintGlow},
         {"topbar", topBar},
         {"bonus_panel", bonusPanel},
         {"hint_strip", hintStrip},

@@ -1,7 +1,9 @@
 #include "tour.h"
 
 #include "app/DumpViews.h"
+#include "board/BoardRules.h"
 #include "engine/director/scene_manager.h"
+#include "search.h"  // the daily round is played by the plain search, as the pictures show it
 #include "state/GameConfig.h"
 
 namespace autoplay {
@@ -35,8 +37,8 @@ class Tour {
         stops_.push_back(s);
     }
 
-    // The More panel over the map, its statistics, and a daily lake played to its summary with
-    // the search's pops.
+    // The More panel over the map, its statistics, and a daily lake played to its summary by
+    // popping the largest group each time.
     void more() {
         if (stopped_) return;
         if (runningScreen() == "SelectLevelScene") tap(320, 182, 1.0);  // back to the maps
@@ -58,14 +60,16 @@ class Tour {
             Board board;
             for (int r = 0; r < kRows; ++r)
                 for (int c = 0; c < kColumns; ++c) board[r][c] = int8_t(b["grid"].at(r).at(c).get<int>());
-            const Choice choice = bestPop(board, Goals{});
+            // The largest group: a player's plain choice, and cheap in a sanitizer build.
+            Group choice;
+            for (const Group& g : findGroups(board))
+                if (g.size > choice.size) choice = g;
             if (choice.row < 0) {
                 wait(1.0 / 60);
                 continue;
             }
             const GameConfig* cfg = GameConfig::getSingletonPtr();
-            const float x = 2.f * (32.f * choice.column + 16.f);
-            const float y = 2.f * ((choice.row + 0.5f) * 32.f + 55.f - (cfg ? cfg->boardOffsetY : 0.f));
+            const auto [x, y] = board::cellOnScreen(choice.row, choice.column, cfg ? cfg->boardOffsetY : 0.f);
             if (!tapAt(d_, x, y)) stopped_ = true;
             if (!tapAt(d_, x, y)) stopped_ = true;
             wait(0.5);
