@@ -168,6 +168,16 @@ bool hasGpuDevice() {
     return false;
 }
 
+/// The game's pictures for the local ads stand-ins (drawn by the asset generator in one sheet).
+engine::LocalAds::Art standInArt() {
+    const char* sheet = "image/standin.png";
+    engine::LocalAds::Art art;
+    art.banner = {sheet, {0, 0, 640, 48}};
+    for (int i = 0; i < 3; ++i) art.card[i] = {sheet, {440.f * float(i), 48, 440, 360}};
+    art.loading = {sheet, {0, 408, 400, 96}};
+    return art;
+}
+
 }  // namespace
 
 Session::Session(Options options) : o_(std::move(options)), headless_(o_.runsHeadless()) {}
@@ -277,7 +287,9 @@ int Session::setUp() {
     audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
     services_ = std::make_unique<engine::LocalServices>(store_->connection());
     if (auto fixed = sourceDateEpoch()) services_->setFixedTime(*fixed);
+    services_->setArt({{"image/standin.png", {0, 504, 560, 640}}, {"image/goldnum.png", {0, 24, 24, 34}}});
     ads_ = std::make_unique<engine::LocalAds>(o_.adsEnabled);
+    ads_->setArt(standInArt());
     loggedServices_ = std::make_unique<LoggedServices>(*services_, calls_);
     loggedAds_ = std::make_unique<LoggedAds>(*ads_, calls_);
 
@@ -326,7 +338,7 @@ int Session::setUp() {
     sm.setView(view);
     if (sdlRenderer_) sdlRenderer_->setView(view);
     if (!o_.date.empty()) daily::setToday(daily::parseDay(o_.date));
-    dailyRecords_ = std::make_unique<DailyRecords>(o_.dataDir, o_.assets, !headless_);
+    dailyRecords_ = std::make_unique<DailyRecords>(o_.dataDir, o_.assets, !headless_, !o_.autoplay);
     dailyRecords_->install();
     launched_ = true;
     if (!app_->didFinishLaunching()) {

@@ -214,8 +214,8 @@ void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
             // Empty boards are counted by these kinds on every check, complete or not.
             if (missions::countsClearedRounds(kind) && left == 0) {
                 ++clearedRounds;
-                if (kind == 10 && i == 0) addMissionTwoNumberTextCur(clearedRounds);
-                if (kind == 10 && i == 1) addMissionThreeNumberTextCur(clearedRounds);
+                if (kind == missions::kind::ClearRounds && i == 0) addMissionTwoNumberTextCur(clearedRounds);
+                if (kind == missions::kind::ClearRounds && i == 1) addMissionThreeNumberTextCur(clearedRounds);
             }
             if (missions::roundEndCompletes(kind, numbers[i], end, clearedRounds) &&
                 !IsMissionComplete(i + 2))
