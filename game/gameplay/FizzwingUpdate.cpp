@@ -107,6 +107,8 @@ void FizzwingScene::updateGame(float dt) {
     if (!HasEliminateDuck() && stage == RoundStage::Playing && phase != BoardPhase::PopWait)
         EilliteDuckBySceneEnd();
 
+    // Before the round's end may clear the board for the next round or the summary.
+    updateHint(dt);
     // Ending -> Ended after restartDelay (DelayRestartScene).
     if (stage == RoundStage::Ending) DelayRestartScene(dt);
 
@@ -212,8 +214,8 @@ void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
             // Empty boards are counted by these kinds on every check, complete or not.
             if (missions::countsClearedRounds(kind) && left == 0) {
                 ++clearedRounds;
-                if (kind == 10 && i == 0) addMissionTwoNumberTextCur(clearedRounds);
-                if (kind == 10 && i == 1) addMissionThreeNumberTextCur(clearedRounds);
+                if (kind == missions::kind::ClearRounds && i == 0) addMissionTwoNumberTextCur(clearedRounds);
+                if (kind == missions::kind::ClearRounds && i == 1) addMissionThreeNumberTextCur(clearedRounds);
             }
             if (missions::roundEndCompletes(kind, numbers[i], end, clearedRounds) &&
                 !IsMissionComplete(i + 2))
