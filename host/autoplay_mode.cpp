@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/director/scene_manager.h"
 #include "player.h"
 #include "session.h"
 #include "tour.h"
@@ -16,7 +17,7 @@ namespace host {
 namespace {
 
 bool withRss = false;
-std::string searchShape;  // "DEPTHxWIDTH", "" for the player's default
+std::string searchShape;  // "WIDTHxNODES", "" for the player's default
 std::string tourDir;      // --tour: "" off, "-" without pictures
 
 class HostDriver : public autoplay::Driver {
@@ -51,8 +52,9 @@ void addAutoplayOptions(CLI::App& app, Options& o) {
         ->check(CLI::Range(1, 1000000).description(""));
     app.add_option(
            "--search", searchShape,
-           "With --autoplay: pops looked ahead and groups tried at each (default 3x8; smaller is faster)")
-        ->type_name("DEPTHxWIDTH");
+           "With --autoplay: the search's beam width and its budget of model pops a search (default 16x150000; "
+           "smaller is faster and weaker)")
+        ->type_name("WIDTHxNODES");
     app.add_option("--tour", tourDir,
                    "Tap through every screen and play one level, saving a PNG of each stop into DIR ('-': "
                    "none); headless unless --window is given")
@@ -71,16 +73,17 @@ int Session::runAutoplay() {
     }
     po.runs = o_.autoplayRuns;
     if (!searchShape.empty()) {
-        int depth = 0, width = 0;
+        int width = 0;
+        long nodes = 0;
         char x = 0, rest = 0;
-        if (std::sscanf(searchShape.c_str(), "%d%c%d%c", &depth, &x, &width, &rest) != 3 || x != 'x' ||
-            depth < 1 || depth > 6 || width < 1 || width > 30) {
-            complain("--search: expected DEPTHxWIDTH with a depth of 1-6 and a width of 1-30, got '" +
+        if (std::sscanf(searchShape.c_str(), "%d%c%ld%c", &width, &x, &nodes, &rest) != 3 || x != 'x' ||
+            width < 1 || width > 200 || nodes < 1 || nodes > 100000000) {
+            complain("--search: expected WIDTHxNODES with a width of 1-200 and 1-100000000 model pops, got '" +
                      searchShape + "'");
             return 2;
         }
-        po.search.depth = depth;
         po.search.width = width;
+        po.search.nodeLimit = nodes;
     }
     HostDriver driver([this](int n) { return runFrames(n); },
                       [this] {
@@ -88,6 +91,9 @@ int Session::runAutoplay() {
                           calls_.clear();
                           if (audio_) audio_->log().clearCalls();
                       });
+    // Nothing reads the drawn sprites during autoplay: headless, the frames go straight to the null
+    // renderer instead of through the recorder kept for `dump sprites`.
+    if (headless_) engine::SceneManager::instance().setRenderer(&nullRenderer_);
     autoplay::Player player(driver, po);
     const int status = player.run([](const autoplay::LevelResult& r) {
         std::string line = autoplay::formatResult(r);

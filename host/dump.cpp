@@ -61,6 +61,7 @@ nlohmann::json dumpState(DumpSources& src, bool withSprites) {
         audio["musicVolume"] = log.getBackgroundMusicVolume();
         audio["effectVolume"] = log.getEffectsVolume();
         audio["effects"] = log.effectPaths();
+        audio["paused"] = src.audio->isOutputPaused();  // the host holds the output (background)
         log.clearCalls();
     }
     out["audio"] = audio;

@@ -6,6 +6,16 @@
 
 namespace host {
 
+void RecordedAudio::pauseOutput() {
+    outputPaused_ = true;
+    inner_.pauseOutput();
+}
+
+void RecordedAudio::resumeOutput() {
+    outputPaused_ = false;
+    inner_.resumeOutput();
+}
+
 void RecordedAudio::playBackgroundMusic(const std::string& path, bool loop) {
     log_.playBackgroundMusic(path, loop);
     inner_.playBackgroundMusic(path, loop);

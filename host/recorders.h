@@ -44,6 +44,8 @@ class RecordedAudio : public engine::AudioEngine {
     void setBackgroundMusicVolume(float volume) override;
     float getEffectsVolume() override { return log_.getEffectsVolume(); }
     void setEffectsVolume(float volume) override;
+    void pauseOutput() override;
+    void resumeOutput() override;
 
     engine::RecordingAudio& log() { return log_; }
 

@@ -109,6 +109,16 @@ bool parseCommand(const std::string& line, double frameSeconds, Command& out, st
         error = "expected 'dump' or 'dump sprites'";
         return false;
     }
+    if (name == "key") {
+        if (!arity(1, "key NAME")) return false;
+        if (w[1] != "H") {
+            error = "'key' knows the key H (a hint), got '" + w[1] + "'";
+            return false;
+        }
+        out.kind = Command::Key;
+        out.path = w[1];
+        return true;
+    }
     if (name == "screenshot") {
         if (!arity(1, "screenshot FILE")) return false;
         out.kind = Command::Screenshot;

@@ -17,13 +17,14 @@ struct Command {
         DumpSprites,
         Screenshot,
         Background,
+        Key,
         Foreground,
         Quit
     };
     Kind kind = None;
     float x = 0, y = 0;  // design points (tap, press, release)
     long frames = 0;     // frames to run (frames; wait rounded up to whole frames)
-    std::string path;    // screenshot
+    std::string path;    // screenshot; the key's name (key)
 };
 
 /// Parses one line. A blank line or a comment gives kind None. On a bad line returns false and puts

@@ -23,6 +23,8 @@
 #include "engine/platform.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/texture_cache.h"
+#include "hint/Hint.h"
+#include "solver/hint_provider.h"
 
 namespace host {
 
@@ -156,6 +158,16 @@ double seconds() {
 
 constexpr int kStatusSignal = 128;
 
+/// The game's pictures for the local ads stand-ins (drawn by the asset generator in one sheet).
+engine::LocalAds::Art standInArt() {
+    const char* sheet = "image/standin.png";
+    engine::LocalAds::Art art;
+    art.banner = {sheet, {0, 0, 640, 48}};
+    for (int i = 0; i < 3; ++i) art.card[i] = {sheet, {440.f * float(i), 48, 440, 360}};
+    art.loading = {sheet, {0, 408, 400, 96}};
+    return art;
+}
+
 }  // namespace
 
 Session::Session(Options options) : o_(std::move(options)), headless_(o_.runsHeadless()) {}
@@ -257,7 +269,9 @@ int Session::setUp() {
     audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
     services_ = std::make_unique<engine::LocalServices>(store_->connection());
     if (auto fixed = sourceDateEpoch()) services_->setFixedTime(*fixed);
+    services_->setArt({{"image/standin.png", {0, 504, 560, 640}}, {"image/goldnum.png", {0, 24, 24, 34}}});
     ads_ = std::make_unique<engine::LocalAds>(o_.adsEnabled);
+    ads_->setArt(standInArt());
     loggedServices_ = std::make_unique<LoggedServices>(*services_, calls_);
     loggedAds_ = std::make_unique<LoggedAds>(*ads_, calls_);
 
@@ -297,6 +311,9 @@ int Session::setUp() {
     auto& sm = engine::SceneManager::instance();
     sm.setRenderer(&observer_);
     app_ = std::make_unique<AppDelegate>();
+    // Hints come from the solver: on a worker thread in a window played by hand, so no frame waits for
+    // a search; inside the request in scripted and headless runs, so their dumps are the same every time.
+    hint::setProvider(std::make_shared<solver::HintProvider>(!headless_ && o_.script.empty() && !o_.autoplay));
     engine::RenderView::setDefaultFrame(frame);
     engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
     view->setSurfaceAttributes(app_->surfaceAttributes());
@@ -322,6 +339,7 @@ int Session::setUp() {
 }
 
 void Session::shutDown() {
+    hint::setProvider(nullptr);  // joins the hint worker
     if (!sdlInitialised_) return;
     if (store_) store_->flush();
     if (launched_) {
@@ -496,6 +514,9 @@ void Session::handleEvent(const SDL_Event& e) {
                 sm.touchEnded(0, windowToPixels(float(e.button.x), float(e.button.y)));
             }
             break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && !inBackground_ && e.key.keysym.sym == SDLK_h) app_->keyPressed("H");
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -524,11 +545,14 @@ void Session::background() {
         engine::SceneManager::instance().touchCancelled(0, {});
     }
     app_->didEnterBackground();
+    // As a phone silences an app that is not in front; the game's own music state stays as it is.
+    if (audio_) audio_->pauseOutput();
 }
 
 void Session::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
+    if (audio_) audio_->resumeOutput();
     app_->willEnterForeground();
 }
 
@@ -608,6 +632,10 @@ int Session::execute(const Command& c, int lineNo) {
             }
             break;
         }
+        case Command::Key:
+            app_->keyPressed(c.path);
+            runFrames(1);
+            break;
         case Command::Background:
             background();
             break;

@@ -17,6 +17,11 @@ set_tests_properties(long.autoplay_soak PROPERTIES LABELS long TIMEOUT 3600)
 add_test(NAME install.installed_run COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_run.sh ${PROJECT_BINARY_DIR})
 set_tests_properties(install.installed_run PROPERTIES LABELS install TIMEOUT 300)
 
+# The solver's model is checked against the real scene in the game's suite.
+if(TARGET test_game)
+  target_link_libraries(test_game PRIVATE lakeshine_solver)
+endif()
+
 # Golden traces: seeded scripted sessions whose dumps must stay the same, line by line and field by
 # field (scripts/record-golden records them again).
 find_package(ZLIB REQUIRED)

@@ -23,6 +23,17 @@ public:
     virtual void setBackgroundMusicVolume(float volume) = 0;
     virtual float getEffectsVolume() = 0;
     virtual void setEffectsVolume(float volume) = 0;
+
+    /// The host holds the sound output while the app is not in front (a minimised window, a hidden
+    /// page) and gives it back: what plays stops where it is and goes on at resume, and music or an
+    /// effect started meanwhile waits for the resume too. Kept apart from the game's own music state:
+    /// isBackgroundMusicPlaying() and the music path do not change. Pausing twice is pausing once.
+    virtual void pauseOutput() { outputPaused_ = true; }
+    virtual void resumeOutput() { outputPaused_ = false; }
+    bool isOutputPaused() const { return outputPaused_; }
+
+protected:
+    bool outputPaused_ = false;
 };
 
 }  // namespace engine

@@ -67,6 +67,7 @@ void SdlAudio::playBackgroundMusic(const std::string& path, bool loop) {
     if (!music_) return;
     Mix_VolumeMusic(mixerVolume(musicVolume_));
     Mix_PlayMusic(music_, loop ? -1 : 1);
+    if (outputPaused_) Mix_PauseMusic();
 }
 
 void SdlAudio::stopBackgroundMusic(bool releaseData) {
@@ -103,6 +104,7 @@ unsigned SdlAudio::playEffect(const std::string& path, bool loop, float pitch, f
     if (!c) return 0;
     int channel = Mix_PlayChannel(-1, c, loop ? -1 : 0);
     if (channel < 0) return 0;  // every channel busy: this one is dropped
+    if (outputPaused_) Mix_Pause(channel);
     Mix_Volume(channel, mixerVolume(effectsVolume_ * gain));
     // Equal at 0; one side fades out as the pan moves to the other.
     float p = std::clamp(pan, -1.f, 1.f);
@@ -128,6 +130,23 @@ void SdlAudio::setBackgroundMusicVolume(float volume) {
 void SdlAudio::setEffectsVolume(float volume) {
     effectsVolume_ = volume;
     if (open_) Mix_Volume(-1, mixerVolume(volume));
+}
+
+void SdlAudio::pauseOutput() {
+    if (outputPaused_) return;
+    outputPaused_ = true;
+    if (!open_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SdlAudio::resumeOutput() {
+    if (!outputPaused_) return;
+    outputPaused_ = false;
+    if (!open_) return;
+    // The game itself never pauses a channel or the music, so everything paused was paused here.
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
 }
 
 }  // namespace engine

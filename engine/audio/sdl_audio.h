@@ -34,6 +34,9 @@ class SdlAudio : public AudioEngine {
     void setBackgroundMusicVolume(float volume) override;
     float getEffectsVolume() override { return effectsVolume_; }
     void setEffectsVolume(float volume) override;
+    /// Pauses every channel and the music in the mixer (the device keeps running, silent).
+    void pauseOutput() override;
+    void resumeOutput() override;
 
     /// False when no device could be opened (everything is then silent).
     bool open() const { return open_; }

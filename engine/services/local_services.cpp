@@ -8,6 +8,7 @@
 
 #include "engine/core/time_stamp.h"
 #include "engine/render/renderer.h"
+#include "engine/resources/texture_cache.h"
 
 namespace engine {
 
@@ -119,6 +120,24 @@ void drawCentred(Renderer& r, const std::string& text, float y, float pixel, Col
     drawPixelText(r, text, (kDesignW - pixelTextWidth(text, pixel)) / 2, y, pixel, color);
 }
 
+/// Draws the picture's cell at its pixel size in points, centred on `centre`; false when there is no
+/// picture to draw (the caller then draws its plain stand-in).
+bool drawPicture(Renderer& r, const StandInPicture& p, Vec2 centre, uint8_t alpha = 255, float scale = 1) {
+    if (p.path.empty() || p.cell.size.width <= 0 || p.cell.size.height <= 0) return false;
+    Texture* t = TextureCache::instance().addImage(p.path);
+    if (!t) return false;
+    Quad q;
+    q.texture = t;
+    q.texRect = p.cell;
+    q.size = p.cell.size;
+    q.transform.a = q.transform.d = scale;
+    q.transform.tx = centre.x - p.cell.size.width * scale / 2;
+    q.transform.ty = centre.y - p.cell.size.height * scale / 2;
+    q.color = {255, 255, 255, alpha};
+    r.drawQuad(q);
+    return true;
+}
+
 bool isBanner(const std::string& placement) {
     return placement.rfind("banner", 0) == 0;
 }
@@ -131,6 +150,8 @@ constexpr int kBegan = 0, kEnded = 2, kCancelled = 3;
 
 class LocalServices::BoardOverlay : public Overlay {
   public:
+    LocalServices::Art art;
+
     void open(std::vector<ScoreEntry> rows) {
         rows_ = std::move(rows);
         pressed_ = false;
@@ -145,6 +166,7 @@ class LocalServices::BoardOverlay : public Overlay {
 
     void draw(Renderer& r) override {
         r.fillRect({0, 0, kDesignW, kDesignH}, kDim);
+        if (drawPicture(r, art.panel, {kDesignW / 2, kDesignH / 2}) && drawRows(r)) return;
         r.fillRect({40, 200, kDesignW - 80, 760}, {24, 40, 72, 240});
         drawCentred(r, "LEADERBOARD", 880, 6, kGold);
         float y = 800;
@@ -167,6 +189,33 @@ class LocalServices::BoardOverlay : public Overlay {
     }
 
   private:
+    // The rows on the panel: each board's best, large, and the day it was made below it, small,
+    // with dashes between year, month and day. False when the digits do not load.
+    bool drawRows(Renderer& r) {
+        const StandInPicture& d = art.digit0;
+        if (d.path.empty() || !TextureCache::instance().addImage(d.path)) return false;
+        auto digitAt = [&](int digit, Vec2 centre, float scale) {
+            StandInPicture one = d;
+            one.cell.origin.x += d.cell.size.width * float(digit);
+            drawPicture(r, one, centre, 255, scale);
+        };
+        auto number = [&](const std::string& digits, float right, float y, float scale) {
+            float pitch = d.cell.size.width * scale * 0.92f, x = right - pitch / 2;
+            for (size_t i = digits.size(); i-- > 0; x -= pitch) {
+                if (digits[i] >= '0' && digits[i] <= '9')
+                    digitAt(digits[i] - '0', {x, y}, scale);
+                else
+                    r.fillRect({x - pitch * 0.3f, y - 2, pitch * 0.6f, 4}, {224, 216, 255, 255});
+            }
+        };
+        float y = 700;
+        for (size_t i = 0; i < rows_.size() && i < 4; ++i, y -= 110) {
+            number(std::to_string(std::max(0L, rows_[i].score)), 470, y, 1.3f);
+            number(rows_[i].at.substr(0, 10), 470, y - 46, 0.6f);
+        }
+        return true;
+    }
+
     std::vector<ScoreEntry> rows_;
     bool pressed_ = false;
     bool shown_ = false;
@@ -174,8 +223,22 @@ class LocalServices::BoardOverlay : public Overlay {
 
 LocalServices::LocalServices(sqlite3* db) : db_(db), overlay_(std::make_unique<BoardOverlay>()) {
     if (db_ && sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS leaderboard(board TEXT, score INTEGER, at TEXT)",
-                            nullptr, nullptr, nullptr) != SQLITE_OK)
+                            nullptr, nullptr, nullptr) != SQLITE_OK) {
         db_ = nullptr;
+        return;
+    }
+    // Files written as a log of every submission keep only each board's best (the earliest of equal
+    // bests), as the leaderboard now keeps it.
+    if (db_)
+        sqlite3_exec(db_,
+                     "DELETE FROM leaderboard WHERE rowid NOT IN (SELECT (SELECT b.rowid FROM leaderboard b "
+                     "WHERE b.board IS a.board ORDER BY b.score DESC, b.at ASC LIMIT 1) FROM "
+                     "(SELECT DISTINCT board FROM leaderboard) a)",
+                     nullptr, nullptr, nullptr);
+}
+
+void LocalServices::setArt(Art art) {
+    overlay_->art = std::move(art);
 }
 
 LocalServices::~LocalServices() {
@@ -194,17 +257,38 @@ void LocalServices::submitScore(const std::string& board, long score) {
     ScoreEntry e{board, score, utcIsoTime(fixedTime_)};
     bool stored = false;
     if (db_) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "INSERT INTO leaderboard(board, score, at) VALUES(?1, ?2, ?3)", -1, &st,
-                               nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, e.board.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(st, 2, e.score);
-            sqlite3_bind_text(st, 3, e.at.c_str(), -1, SQLITE_TRANSIENT);
-            stored = sqlite3_step(st) == SQLITE_DONE;
-        }
-        sqlite3_finalize(st);
+        // A score replaces the board's best only when it beats it.
+        auto exec = [&](const char* sql, bool withScore) {
+            sqlite3_stmt* st = nullptr;
+            bool ok = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK;
+            if (ok) {
+                sqlite3_bind_text(st, 1, e.board.c_str(), -1, SQLITE_TRANSIENT);
+                if (withScore) {
+                    sqlite3_bind_int64(st, 2, e.score);
+                    sqlite3_bind_text(st, 3, e.at.c_str(), -1, SQLITE_TRANSIENT);
+                }
+                ok = sqlite3_step(st) == SQLITE_DONE;
+            }
+            sqlite3_finalize(st);
+            return ok;
+        };
+        stored = exec(
+                     "INSERT INTO leaderboard(board, score, at) SELECT ?1, ?2, ?3 WHERE NOT EXISTS "
+                     "(SELECT 1 FROM leaderboard WHERE board IS ?1 AND score >= ?2)",
+                     true) &&
+                 exec(
+                     "DELETE FROM leaderboard WHERE board IS ?1 AND rowid NOT IN (SELECT rowid FROM "
+                     "leaderboard WHERE board IS ?1 ORDER BY score DESC, at ASC LIMIT 1)",
+                     false);
     }
-    if (!stored) memory_.push_back(e);
+    if (!stored) {
+        auto best = std::find_if(memory_.begin(), memory_.end(),
+                                 [&](const ScoreEntry& m) { return m.board == board; });
+        if (best == memory_.end())
+            memory_.push_back(e);
+        else if (score > best->score)
+            *best = e;
+    }
     SceneManager::instance().runOnMainThread([this, board, score] {
         if (listener_) listener_->onScoreSubmitted(board, score);
     });
@@ -251,14 +335,54 @@ void LocalServices::drawOverlays(Renderer& r) {
 
 class LocalAds::BannerOverlay : public Overlay {
   public:
+    explicit BannerOverlay(const LocalAds& owner) : owner_(owner) {}
     std::string name;
     void draw(Renderer& r) override {
+        const StandInPicture& p = owner_.art_.banner;
+        if (drawPicture(r, p, {kDesignW / 2, p.cell.size.height / 2})) return;
         r.fillRect({0, 0, kDesignW, 44}, {30, 30, 30, 220});
         r.fillRect({0, 44, kDesignW, 2}, {250, 200, 60, 255});
         std::string text = "AD " + name;
         drawPixelText(r, text, (kDesignW - pixelTextWidth(text, 4)) / 2, 8, 4, {230, 230, 230, 255});
     }
     // A placeholder: taps go through to the scene below.
+
+  private:
+    const LocalAds& owner_;
+};
+
+class LocalAds::LoadingOverlay : public Overlay {
+  public:
+    explicit LoadingOverlay(const LocalAds& owner) : owner_(owner) {}
+    void start() {
+        elapsed_ = 0;
+        if (!shown_) SceneManager::instance().addOverlay(this);
+        shown_ = true;
+    }
+    void stop() {
+        if (shown_) SceneManager::instance().removeOverlay(this);
+        shown_ = false;
+    }
+    bool shown() const { return shown_; }
+    void update(float dt) override {
+        if (!shown_) return;
+        elapsed_ += dt;
+        if (elapsed_ >= kLoadingSeconds) stop();
+    }
+    void draw(Renderer& r) override {
+        // Fades out over its last quarter.
+        float left = (kLoadingSeconds - elapsed_) / (0.25f * kLoadingSeconds);
+        auto alpha = uint8_t(255 * std::clamp(left, 0.f, 1.f));
+        if (drawPicture(r, owner_.art_.loading, {kDesignW / 2, kDesignH / 2}, alpha)) return;
+        r.fillRect({120, 520, 400, 96}, {24, 40, 72, alpha});
+        drawCentred(r, "LOADING VIDEO", 556, 4, {kGold.r, kGold.g, kGold.b, alpha});
+    }
+    // A note: taps go through to the scene below.
+
+  private:
+    const LocalAds& owner_;
+    float elapsed_ = 0;
+    bool shown_ = false;
 };
 
 class LocalAds::VideoOverlay : public Overlay {
@@ -287,9 +411,13 @@ class LocalAds::VideoOverlay : public Overlay {
         }
     }
     void draw(Renderer& r) override {
+        int left = std::max(0, int(std::ceil(kVideoSeconds - elapsed_ - 1e-4f)));
+        r.fillRect({0, 0, kDesignW, kDesignH}, kDim);
+        if (left >= 1 && left <= 3 &&
+            drawPicture(r, owner_.art_.card[3 - left], {kDesignW / 2, kDesignH / 2}))
+            return;
         r.fillRect({0, 0, kDesignW, kDesignH}, {0, 0, 0, 255});
         drawCentred(r, "REWARDED VIDEO", 700, 6, kGold);
-        int left = std::max(0, int(std::ceil(kVideoSeconds - elapsed_ - 1e-4f)));
         drawCentred(r, std::to_string(left), 520, 16, kWhite);
     }
     // A video holds the whole screen: no touch reaches the scene meanwhile.
@@ -302,18 +430,22 @@ class LocalAds::VideoOverlay : public Overlay {
     bool shown_ = false;
 };
 
-LocalAds::LocalAds(bool enabled) : enabled_(enabled), videoOverlay_(std::make_unique<VideoOverlay>(*this)) {}
+LocalAds::LocalAds(bool enabled)
+    : enabled_(enabled),
+      videoOverlay_(std::make_unique<VideoOverlay>(*this)),
+      loadingOverlay_(std::make_unique<LoadingOverlay>(*this)) {}
 
 LocalAds::~LocalAds() {
     if (bannerOverlay_) SceneManager::instance().removeOverlay(bannerOverlay_.get());
     videoOverlay_->stop();
+    loadingOverlay_->stop();
 }
 
 void LocalAds::show(const std::string& placement) {
     if (!enabled_) return;
     if (isBanner(placement)) {
         if (!bannerOverlay_) {
-            bannerOverlay_ = std::make_unique<BannerOverlay>();
+            bannerOverlay_ = std::make_unique<BannerOverlay>(*this);
             SceneManager::instance().addOverlay(bannerOverlay_.get());
         }
         banner_ = placement;
@@ -322,6 +454,7 @@ void LocalAds::show(const std::string& placement) {
     }
     if (!loaded_.count(placement) || videoOverlay_->shown()) return;
     loaded_.erase(placement);  // one load, one showing
+    loadingOverlay_->stop();
     videoOverlay_->start(placement);
     if (listener_) listener_->onAdShown(placement);
 }
@@ -339,6 +472,9 @@ bool LocalAds::isAvailable(const std::string& placement) {
 
 void LocalAds::cache(const std::string& placement) {
     if (!enabled_ || isBanner(placement)) return;
+    // The player's tap shows at once that a video is on its way (not the quiet reload a listener
+    // asks for as a video closes).
+    if (!loaded_.count(placement) && !videoOverlay_->shown() && !closing_) loadingOverlay_->start();
     loaded_.insert(placement);
     SceneManager::instance().runOnMainThread([this, placement] {
         if (listener_) listener_->onAdLoaded(placement);
@@ -351,12 +487,15 @@ bool LocalAds::videoPlaying() const {
 
 void LocalAds::videoFinished(const std::string& placement) {
     if (!listener_) return;
+    closing_ = true;
     listener_->onReward(placement, "gold", 1);
     listener_->onAdWillDismiss(placement);
+    closing_ = false;
 }
 
 void LocalAds::drawOverlays(Renderer& r) {
     if (bannerOverlay_) bannerOverlay_->draw(r);
+    if (loadingOverlay_->shown()) loadingOverlay_->draw(r);
     if (videoOverlay_->shown()) videoOverlay_->draw(r);
 }
 

@@ -23,10 +23,26 @@ struct ScoreEntry {
     std::string at;  // UTC, "2026-12-23T10:25:33Z"
 };
 
+/// A picture a stand-in draws with: an asset path and a cell in pixels. An empty path, or a picture
+/// that does not load, keeps the stand-in's plain drawing.
+struct StandInPicture {
+    std::string path;
+    Rect cell;
+};
+
 class LocalServices : public GameServices {
   public:
-    /// Scores go to table leaderboard(board TEXT, score INTEGER, at TEXT) of db (not owned; it must
-    /// outlive this object). With a null db they are kept in memory for the run.
+    /// What the leaderboard looks like: its panel (centred on the screen) and ten digit cells, 0 to
+    /// 9, laid side by side from the first.
+    struct Art {
+        StandInPicture panel;
+        StandInPicture digit0;
+    };
+
+    /// Keeps the player's best score of each board with the time it was made, in table
+    /// leaderboard(board TEXT, score INTEGER, at TEXT) of db (not owned; it must outlive this object).
+    /// A table kept as a log of every submission (older files) is tidied to those bests on opening.
+    /// With a null db the bests are kept in memory for the run.
     explicit LocalServices(sqlite3* db);
     ~LocalServices() override;
     LocalServices(const LocalServices&) = delete;
@@ -38,13 +54,14 @@ class LocalServices : public GameServices {
     /// Succeeds; the listener hears 1000 (connected) at the start of the next frame.
     void signIn(bool interactive) override;
     void submitScore(const std::string& board, long score) override;
-    /// Shows the best ten scores over the scene until the next tap.
+    /// Shows each board's best score and its date over the scene until the next tap.
     void showAllLeaderboards() override;
+    void setArt(Art art);
     /// Dates scores with this fixed time (seconds since 1970, UTC) instead of the wall clock, so that a
     /// rendered leaderboard is the same on every day.
     void setFixedTime(std::int64_t secondsSinceEpoch) { fixedTime_ = secondsSinceEpoch; }
 
-    /// Best scores over all boards, highest first (ties: earliest first).
+    /// The best score of each board, highest first (ties: earliest first), at most count of them.
     std::vector<ScoreEntry> bestScores(int count) const;
     bool leaderboardShown() const;
     /// Draws the overlays shown now (screenshots draw outside the frame loop).
@@ -63,6 +80,17 @@ class LocalServices : public GameServices {
 
 class LocalAds : public Ads {
   public:
+    /// What the stand-ins look like: the banner strip (drawn along the bottom, its cell's size in
+    /// points), the rewarded video's card for 3, 2 and 1 seconds left, and the note shown when a video
+    /// is asked to load.
+    struct Art {
+        StandInPicture banner;
+        StandInPicture card[3];
+        StandInPicture loading;
+    };
+    /// Seconds the note that a video is loading stays up.
+    static constexpr float kLoadingSeconds = 1.2f;
+
     /// Seconds the placeholder rewarded video counts down before its reward.
     static constexpr float kVideoSeconds = 3.f;
 
@@ -83,6 +111,7 @@ class LocalAds : public Ads {
     /// Makes a non-banner placement available; the listener hears it loaded at the next frame.
     void cache(const std::string& placement) override;
 
+    void setArt(Art art) { art_ = std::move(art); }
     /// The banner placement shown, or "".
     const std::string& shownBanner() const { return banner_; }
     bool videoPlaying() const;
@@ -90,6 +119,7 @@ class LocalAds : public Ads {
 
     class BannerOverlay;
     class VideoOverlay;
+    class LoadingOverlay;
 
   private:
     void videoFinished(const std::string& placement);
@@ -100,6 +130,9 @@ class LocalAds : public Ads {
     std::string banner_;
     std::unique_ptr<BannerOverlay> bannerOverlay_;
     std::unique_ptr<VideoOverlay> videoOverlay_;
+    std::unique_ptr<LoadingOverlay> loadingOverlay_;
+    Art art_;
+    bool closing_ = false;  // a video's closing call-backs are running
 };
 
 /// Draws text in a built-in 5 x 7 pixel font with flat rectangles: digits, A-Z (lower case is shown

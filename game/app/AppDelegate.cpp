@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/HelloWorld.h"
+#include "gameplay/FizzwingScene.h"
 #include "engine/director/scene_manager.h"
 #include "services/PluginCalls.h"
 #include "state/GameConfig.h"
@@ -79,4 +80,13 @@ void AppDelegate::didEnterBackground() {
 
 void AppDelegate::willEnterForeground() {
     engine::SceneManager::instance().startAnimation();
+}
+
+bool AppDelegate::keyPressed(const std::string& name) {
+    if (name != "H" && name != "h") return false;
+    // Only on the board the player sees: not while a pushed screen (settings, shop) covers it.
+    FizzwingScene* scene = FizzwingScene::instance();
+    if (!scene || engine::SceneManager::instance().getRunningScene() != scene) return false;
+    scene->requestHint();
+    return true;
 }

@@ -5,6 +5,8 @@
 #include "engine/director/application.h"
 #include "engine/core/types.h"
 
+#include <string>
+
 class AppDelegate : public engine::Application {
 public:
     AppDelegate();
@@ -13,6 +15,9 @@ public:
     bool didFinishLaunching() override;
     void didEnterBackground() override;
     void willEnterForeground() override;
+    /// A key pressed on a keyboard, by name ("H"). H asks for a hint on the running board; other keys
+    /// do nothing. Returns whether the key did something.
+    bool keyPressed(const std::string& name);
 
     /// The screen profile (1..7) of a frame of w x h pixels.
     static int classifyScreenProfile(float width, float height);

@@ -17,6 +17,10 @@ constexpr int kColumns = 10;
 constexpr int kCells = kRows * kColumns;
 constexpr int kColours = 5;
 
+/// The duck colours by their index: the order of the colour skills' stored levels, of the sheets and
+/// of the grids in dumps and tests (-1 stands for no duck).
+enum Colour : int { Yellow = 0, Red = 1, Blue = 2, Green = 3, White = 4 };
+
 inline bool inside(int row, int column) {
     return row >= 0 && row < kRows && column >= 0 && column < kColumns;
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "board/BoardHost.h"
+#include "board/BoardRules.h"
 #include "board/Helper.h"
+#include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "engine/core/random.h"
 #include "engine/resources/texture_cache.h"
@@ -18,15 +20,15 @@ const char* const kBombMarkSheet = "tex/skill_redboom.png";
 
 BodyNode::FrameRange BodyNode::selectFrames(int colour) {
     switch (colour) {
-        case 0:
+        case board::Yellow:
             return {10, 21};
-        case 1:
+        case board::Red:
             return {10, 23};
-        case 2:
+        case board::Blue:
             return {8, 15};
-        case 3:
+        case board::Green:
             return {21, 31};
-        case 4:
+        case board::White:
             return {17, 27};
         default:
             return {};
@@ -35,15 +37,15 @@ BodyNode::FrameRange BodyNode::selectFrames(int colour) {
 
 BodyNode::FrameRange BodyNode::idleFrames(int colour) {
     switch (colour) {
-        case 0:
+        case board::Yellow:
             return {0, 9};
-        case 1:
+        case board::Red:
             return {0, 9};
-        case 2:
+        case board::Blue:
             return {0, 7};
-        case 3:
+        case board::Green:
             return {0, 20};
-        case 4:
+        case board::White:
             return {0, 16};
         default:
             return {};
@@ -90,7 +92,7 @@ void BodyNode::createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const
     skillSprite->setVisible(false);
 
     int idleFrame = 0;
-    if (colour == 1 && engine::Random::next() % 2 == 1) idleFrame = 5;
+    if (colour == board::Red && engine::Random::next() % 2 == 1) idleFrame = 5;
     idleSprite = engine::Sprite::createWithTexture(
         animationTexture, engine::Rect(kFrameW * float(idleFrame), 0, kFrameW, kFrameH));
 
@@ -102,10 +104,10 @@ void BodyNode::createBodyInWorld(b2World* world, const b2BodyDef* bodyDef, const
 
     if (host) {
         engine::Node& layer = host->boardLayer();
-        layer.addChild(bombMarkSprite, 101 - zBase);
-        layer.addChild(skillSprite, 100 - zBase);
-        layer.addChild(idleSprite, 100 - zBase);
-        layer.addChild(selectSprite, 100 - zBase);
+        layer.addChild(bombMarkSprite, zorder::kDuckBombMark - zBase);
+        layer.addChild(skillSprite, zorder::kDuck - zBase);
+        layer.addChild(idleSprite, zorder::kDuck - zBase);
+        layer.addChild(selectSprite, zorder::kDuck - zBase);
     }
 
     if (!world || !bodyDef) return;
@@ -176,7 +178,7 @@ void BodyNode::PlayAdditionBomb() {
     engine::ParticleSystem* effect = engine::ParticleSystem::create("effect/red_boom_ipad.plist");
     if (!effect) return;
     additionBombEffect = effect;
-    host->boardLayer().addChild(effect, 101);
+    host->boardLayer().addChild(effect, zorder::kBoardEffect);
     effect->setTexture(engine::TextureCache::instance().addImage("effect/red_boom.png"));
     effect->setPosition(Helper::toPixels(body->GetPosition()) * 2.f);
     effect->setAutoRemoveOnFinish(true);

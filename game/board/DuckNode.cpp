@@ -9,6 +9,7 @@
 #include "board/BoardHost.h"
 #include "board/BoardRules.h"
 #include "board/Helper.h"
+#include "board/ZOrders.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
 #include "state/GameConfig.h"
@@ -35,17 +36,17 @@ const char* DuckNode::fallSheetFor(int c) {
 
 const char* DuckNode::skillSheetFor(int c) {
     switch (c) {
-        case 0: {
+        case board::Yellow: {
             GameConfig* cfg = GameConfig::getSingletonPtr();
             return cfg && cfg->yellowLevelCount >= 4 ? "tex/skill_yellow1.png" : "tex/skill_yellow.png";
         }
-        case 1:
+        case board::Red:
             return "tex/skill_red.png";
-        case 2:
+        case board::Blue:
             return "tex/skill_blue.png";
-        case 3:
+        case board::Green:
             return "tex/skill_green.png";
-        case 4:
+        case board::White:
             return "tex/skill_white.png";
         default:
             return nullptr;
@@ -152,7 +153,7 @@ void DuckNode::startRecolourEffect(bool byItem, float x, float y) {
     engine::ParticleSystem* effect =
         engine::ParticleSystem::create(byItem ? "effect/fizzwing_boom.plist" : "effect/change2.plist");
     if (!effect) return;
-    host->boardLayer().addChild(effect, 101);
+    host->boardLayer().addChild(effect, zorder::kBoardEffect);
     effect->setTexture(
         engine::TextureCache::instance().addImage(byItem ? "effect/star.png" : "effect/change2.png"));
     effect->setPosition((x - 16.f) * 2.f, y * 2.f);

@@ -4,6 +4,7 @@
 
 #include "board/BoardHost.h"
 #include "board/DuckNode.h"
+#include "board/ZOrders.h"
 #include "engine/core/random.h"
 #include "engine/core/sprite.h"
 #include "engine/platform.h"
@@ -30,7 +31,7 @@ void WorldElement::AddBackground(b2World*) {
     if (BoardHost* host = board::host()) {
         engine::Sprite* background = engine::Sprite::create("image/background.png");
         background->setPosition(384, 568);
-        host->boardLayer().addChild(background, -1);
+        host->boardLayer().addChild(background, zorder::kBoardBack);
     }
     // A daily round's board and draws come from the day's seed, whatever ran before.
     const daily::Plan* dailyPlan = daily::plan();

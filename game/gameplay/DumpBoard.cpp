@@ -33,6 +33,12 @@ nlohmann::json inspect::board() {
         {"busy", scene->isBoardBusy()},
         {"ending", scene->roundEnding()},
     };
+    nlohmann::json hint = nullptr;
+    if (!scene->hintCells.empty()) {
+        hint = nlohmann::json::array();
+        for (auto [r, c] : scene->hintCells) hint.push_back({r, c});
+    }
+    view["hint"] = std::move(hint);
     view.update(inspectMissionsAndRolling());
     return view;
 }

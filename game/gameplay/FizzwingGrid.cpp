@@ -5,6 +5,7 @@
 #include "audio/Effects.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
+#include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "engine/platform.h"
 #include "more/Stats.h"
@@ -35,6 +36,7 @@ bool FizzwingScene::isBoardBusy() const {
 
 bool FizzwingScene::onTouchBegan(engine::Touch* touch, engine::TouchEvent*) {
     const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
+    hintTapped();
     if (isBoardBusy()) return false;
     // A pop removes ducks from the list during the loop: its length is read again after each call.
     for (size_t i = 0; i < ducks.size(); ++i) ducks[i]->UpdateMouseEvent(point);
@@ -57,9 +59,9 @@ void FizzwingScene::onDuckTapped(DuckNode& duck, engine::Vec2 p) {
         popSelectedGroup(duck, p);
     } else {
         redBombArmed = false;
-        stats::noteSkill(1);
+        stats::noteSkill(board::Red);
         stats::noteBomb();
-        stats::notePop(1, bombGroupCount);
+        stats::notePop(board::Red, bombGroupCount);
         for (const DuckNode* victim : bombVictims) stats::notePop(victim->colour, 1);
         sound::playEffect("sounds/boom.mp3");
         PlayBombSelEffect();
@@ -91,7 +93,7 @@ void FizzwingScene::popSelectedGroup(DuckNode& duck, engine::Vec2 p) {
 }
 
 void FizzwingScene::addLiveDuck(DuckNode* duck, int row, int column) {
-    addChild(duck, -1);
+    addChild(duck, zorder::kBoardBack);
     ducks.push_back(duck);
     grid[row][column] = duck;
 }
@@ -172,7 +174,7 @@ void FizzwingScene::SetAllSelectStarSprite(int colour) {
         } else {
             if (duck->skillSprite) duck->skillSprite->setVisible(true);
             if (duck->selectSprite) duck->selectSprite->setVisible(false);
-            if (colour == 1) redGroup.push_back(duck);
+            if (colour == board::Red) redGroup.push_back(duck);
         }
         // Raised by 10 units; it sinks back at 1 unit per frame without blocking touches.
         const engine::Vec2 p = duck->boardPosition();
@@ -184,10 +186,10 @@ void FizzwingScene::SetAllSelectStarSprite(int colour) {
     if (!fires) return;
 
     switch (colour) {
-        case 0:
+        case board::Yellow:
             yellowSkillPending = true;
             break;
-        case 1: {
+        case board::Red: {
             // Left, right, lower left, below, above, upper left, lower right, upper right.
             static const int around[8][2] = {{0, -1}, {0, 1},  {-1, -1}, {-1, 0},
                                              {1, 0},  {1, -1}, {-1, 1},  {1, 1}};
@@ -196,7 +198,7 @@ void FizzwingScene::SetAllSelectStarSprite(int colour) {
                     const int r = red->row + d[0], c = red->column + d[1];
                     if (!board::inside(r, c)) continue;
                     DuckNode* victim = grid[r][c];
-                    if (!victim || victim->colour == 1) continue;
+                    if (!victim || victim->colour == board::Red) continue;
                     if (std::find(bombVictims.begin(), bombVictims.end(), victim) == bombVictims.end())
                         bombVictims.push_back(victim);
                 }
@@ -204,14 +206,14 @@ void FizzwingScene::SetAllSelectStarSprite(int colour) {
             bombGroupCount = selectionCount;
             break;
         }
-        case 2:
+        case board::Blue:
             blueSkillColour = ChooseMaxColorDuck();
             break;
-        case 3:
+        case board::Green:
             greenSkillColour = ChooseMaxColorDuck();
             greenSkillPending = true;
             break;
-        case 4:
+        case board::White:
             whiteGroupCount = selectionCount;
             whiteSkillPending = true;
             break;

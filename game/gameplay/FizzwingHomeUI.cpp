@@ -2,7 +2,9 @@
 // panel, where the recolour item is armed with a colour before a duck is tapped.
 #include "FizzwingScene.h"
 #include "audio/Effects.h"
+#include "board/BoardRules.h"
 #include "board/DuckNode.h"
+#include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "engine/director/scene_manager.h"
 #include "engine/input/panel_guard.h"
@@ -42,7 +44,7 @@ void FizzwingScene::InitHomeUI() {
 
     homeMenu = engine::Sprite::create("image/home_bg.png");
     homeMenu->setPosition(320, 568);
-    addChild(homeMenu, 20000000);
+    addChild(homeMenu, zorder::kOverlay);
     addButton(homeMenu, kHome, {0, 320, 92, 92}, {92, 320, 92, 92}, {618, 960}, 1,
               [this](engine::MenuItem*) { menuCallbackSelectHideHomeUI(); });
     addButton(homeMenu, kHome, {0, 0, 294, 80}, {0, 80, 294, 80}, {384, 368}, 1,
@@ -155,19 +157,19 @@ void pickColour(FizzwingScene& scene, int colour) {
 }  // namespace
 
 void FizzwingScene::menuCallbackSelectGreenDuck() {
-    pickColour(*this, 3);
+    pickColour(*this, board::Green);
 }
 void FizzwingScene::menuCallbackSelectBlueDuck() {
-    pickColour(*this, 2);
+    pickColour(*this, board::Blue);
 }
 void FizzwingScene::menuCallbackSelectYellowDuck() {
-    pickColour(*this, 0);
+    pickColour(*this, board::Yellow);
 }
 void FizzwingScene::menuCallbackSelectWhiteDuck() {
-    pickColour(*this, 4);
+    pickColour(*this, board::White);
 }
 void FizzwingScene::menuCallbackSelectRedDuck() {
-    pickColour(*this, 1);
+    pickColour(*this, board::Red);
 }
 
 void FizzwingScene::menuCallbackSelectHideDuckUI() {

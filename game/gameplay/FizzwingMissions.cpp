@@ -2,6 +2,7 @@
 // their completion with the mission bar, the mission rows of the home menu, and the top bar's home
 // button that shows how many are left. The round-end checks live with the round end.
 #include "FizzwingScene.h"
+#include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "gameplay/MissionRules.h"
 #include "services/PluginCalls.h"
@@ -46,7 +47,7 @@ void FizzwingScene::CompleteMission(int k, bool showBar) {
 
 void FizzwingScene::InitMissionUI() {
     GameConfig& cfg = GameConfig::getSingleton();
-    missionBar = addCell(this, kHome, {0, 412, 640, 104}, 320, kBarDown, true, 20000000);
+    missionBar = addCell(this, kHome, {0, 412, 640, 104}, 320, kBarDown, true, zorder::kOverlay);
     missionBarCompleteMark = addCell(missionBar, kHome, kCompleteMark, 70, 42, true);
     const int strips[3] = {missions::kLevelMissionStripY, missions::stripYOf(missionTwoKind),
                            missions::stripYOf(missionThreeKind)};

@@ -153,6 +153,19 @@ public:
     /// The three mission rows of the home menu, from the complete flags and the level's tables.
     void BuildMissionRows();
 
+    // ---- hints (FizzwingHint.cpp) ----
+    /// Asks the installed hint provider for the next pop (the H key); the answer shows when it arrives.
+    void requestHint();
+    /// Per frame: the provider's answer, the two seconds a hint shows, the idle hint's stillness.
+    void updateHint(float dt);
+    /// Takes a shown or awaited hint away.
+    void clearHint();
+    /// A touch reached the board: the hint goes and the stillness count restarts.
+    void hintTapped();
+    void showHint(int row, int column);
+    /// A hint may show: the board still and nothing over it.
+    bool hintAllowed() const;
+
     // ---- home menu and item panel (FizzwingHomeUI.cpp) ----
     void InitHomeUI();
     void menuCallbackHomeMenu();
@@ -259,6 +272,13 @@ public:
     bool missionComplete[4] = {};  // index 1..3
     int missionTwoKind = 0, missionTwoNumber = 0;
     int missionThreeKind = 0, missionThreeNumber = 0;
+
+    // Hint (a view only: nothing of the round depends on it).
+    bool hintAwaited = false;
+    float hintShownFor = -1.f;  // seconds the hint has shown, negative when none shows
+    float stillFor = 0.f;       // seconds the board has been still without a touch
+    std::vector<std::pair<int, int>> hintCells;  // (row, column) of the ducks under the hint
+    engine::Ptr<engine::Node> hintLayer;         // the highlights; kept across the rounds' clearing
 
     // ---- display pieces (views of the state; children of the scene unless noted) ----
     engine::MenuItem* homeButtons[4] = {};

@@ -6,6 +6,7 @@
 
 #include "FizzwingScene.h"
 #include "audio/Effects.h"
+#include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
@@ -44,7 +45,7 @@ engine::ParticleSystem* addPopEffect(FizzwingScene& scene, int colour, int x, in
     if (colour < 0 || colour > 4) return nullptr;
     engine::ParticleSystem* effect = engine::ParticleSystem::create(kPopEffects[colour].plist);
     if (!effect) return nullptr;
-    scene.addChild(effect, 101);
+    scene.addChild(effect, zorder::kBoardEffect);
     effect->setTexture(engine::TextureCache::instance().addImage(kPopEffects[colour].texture));
     effect->setPosition(float(2 * x), float(2 * y));
     scene.effects.push_back(effect);

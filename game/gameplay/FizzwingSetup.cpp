@@ -6,6 +6,7 @@
 #include "FizzwingScene.h"
 #include "board/BoardRules.h"
 #include "board/DuckNode.h"
+#include "board/ZOrders.h"
 #include "board/WorldElement.h"
 #include "engine/actions/actions.h"
 #include "engine/input/event_dispatcher.h"
@@ -291,7 +292,7 @@ void FizzwingScene::initScene() {
     targetBadge = placed(this, cell("image/congratulation_2.png", 0, 0, 80, 36), 320, 700, 20006, false);
     targetBadge->setOpacity(0);
 
-    homePopup = placed(this, cell("image/home1.png", 0, 0, 640, 376), 320, 492, 20000001, false);
+    homePopup = placed(this, cell("image/home1.png", 0, 0, 640, 376), 320, 492, zorder::kOverlayPopUp, false);
     engine::swallowTouchesWithin(homePopup);  // over the home menu's buttons: only its own two act
     button(homePopup, cell("image/home1.png", 0, 376, 196, 100), cell("image/home1.png", 196, 376, 196, 100),
            206, 94, 0, [this](engine::MenuItem*) { menuCallbackSelectMapHomeUI(); });

@@ -19,6 +19,7 @@
 #include "scenes/SummaryScene.h"
 #include "services/PluginCalls.h"
 #include "state/GameConfig.h"
+#include "state/LevelRun.h"
 
 namespace {
 constexpr float kWorldStep = 0.03f;  // seconds, whatever the frame's dt
@@ -106,6 +107,8 @@ void FizzwingScene::updateGame(float dt) {
     if (!HasEliminateDuck() && stage == RoundStage::Playing && phase != BoardPhase::PopWait)
         EilliteDuckBySceneEnd();
 
+    // Before the round's end may clear the board for the next round or the summary.
+    updateHint(dt);
     // Ending -> Ended after restartDelay (DelayRestartScene).
     if (stage == RoundStage::Ending) DelayRestartScene(dt);
 
@@ -211,8 +214,8 @@ void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
             // Empty boards are counted by these kinds on every check, complete or not.
             if (missions::countsClearedRounds(kind) && left == 0) {
                 ++clearedRounds;
-                if (kind == 10 && i == 0) addMissionTwoNumberTextCur(clearedRounds);
-                if (kind == 10 && i == 1) addMissionThreeNumberTextCur(clearedRounds);
+                if (kind == missions::kind::ClearRounds && i == 0) addMissionTwoNumberTextCur(clearedRounds);
+                if (kind == missions::kind::ClearRounds && i == 1) addMissionThreeNumberTextCur(clearedRounds);
             }
             if (missions::roundEndCompletes(kind, numbers[i], end, clearedRounds) &&
                 !IsMissionComplete(i + 2))
@@ -254,6 +257,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
         plugin::hideAllBanners();
         cfg.setSmallLevel(round + 1);
         if (cfg.highLevel <= round) cfg.setHighLevel(round);
+        levelrun::notePassedRound(cfg.currBigLevel, cfg.currLevel, round);
         cfg.setXMLMissionTwoC(IsMissionComplete(2));
         cfg.setXMLMissionThreeC(IsMissionComplete(3));
         cfg.setXMLCurScore(score);
@@ -271,6 +275,7 @@ void FizzwingScene::DelayRestartScene(float dt) {
         if (cfg.passCountOf(cfg.currBigLevel) < cfg.currLevel)
             cfg.setPassCountOf(cfg.currBigLevel, cfg.currLevel);
         cfg.setHighLevel(0);
+        levelrun::clear(cfg.currBigLevel, cfg.currLevel);
         cfg.levelPassed = true;
         cfg.targetScore = target;
         tearDownForSummary();

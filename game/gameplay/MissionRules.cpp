@@ -2,14 +2,12 @@
 
 namespace missions {
 
-namespace {
-constexpr int kRed = 1, kWhite = 4, kYellow = 0, kBlue = 2, kGreen = 3;
-}
-
-Moment momentOf(int kind) {
-    if (kind >= 0 && kind <= 4) return Moment::Pop;
-    if (kind == 5 || (kind >= 7 && kind <= 10) || (kind >= 18 && kind <= 22)) return Moment::RoundEnd;
-    if (kind >= 15 && kind <= 17) return Moment::Praise;
+Moment momentOf(int k) {
+    if (k >= kind::PopYellow && k <= kind::PopWhite) return Moment::Pop;
+    if (k == kind::FewLeft || (k >= kind::ClearBoard && k <= kind::ClearRounds) ||
+        (k >= kind::FewRedLeft && k <= kind::FewGreenLeft))
+        return Moment::RoundEnd;
+    if (k >= kind::GreatPops && k <= kind::TripleStreaks) return Moment::Praise;
     return Moment::Never;
 }
 
@@ -21,19 +19,20 @@ int stripYOf(int kind) {
     return 312;
 }
 
-bool showsProgress(int kind) {
-    return kind == 10 || kind == 15 || kind == 16 || kind == 17;
+bool showsProgress(int k) {
+    return k == kind::ClearRounds || k == kind::GreatPops || k == kind::DoubleStreaks ||
+           k == kind::TripleStreaks;
 }
 
-int progressOf(int kind, const Progress& p) {
-    switch (kind) {
-        case 10:
+int progressOf(int k, const Progress& p) {
+    switch (k) {
+        case kind::ClearRounds:
             return p.clearedRounds;
-        case 15:
+        case kind::GreatPops:
             return p.greatPops;
-        case 16:
+        case kind::DoubleStreaks:
             return p.doubleStreaks;
-        case 17:
+        case kind::TripleStreaks:
             return p.tripleStreaks;
         default:
             return -1;
@@ -48,27 +47,27 @@ bool praiseCompletes(int kind, int number, const Progress& p) {
     return momentOf(kind) == Moment::Praise && progressOf(kind, p) >= number;
 }
 
-bool roundEndCompletes(int kind, int number, const RoundEnd& end, int clearedRounds) {
-    switch (kind) {
-        case 18:
-            return end.leftByColour[kRed] <= number;
-        case 19:
-            return end.leftByColour[kWhite] <= number;
-        case 20:
-            return end.leftByColour[kYellow] <= number;
-        case 21:
-            return end.leftByColour[kBlue] <= number;
-        case 22:
-            return end.leftByColour[kGreen] <= number;
-        case 5:
+bool roundEndCompletes(int k, int number, const RoundEnd& end, int clearedRounds) {
+    switch (k) {
+        case kind::FewRedLeft:
+            return end.leftByColour[board::Red] <= number;
+        case kind::FewWhiteLeft:
+            return end.leftByColour[board::White] <= number;
+        case kind::FewYellowLeft:
+            return end.leftByColour[board::Yellow] <= number;
+        case kind::FewBlueLeft:
+            return end.leftByColour[board::Blue] <= number;
+        case kind::FewGreenLeft:
+            return end.leftByColour[board::Green] <= number;
+        case kind::FewLeft:
             return end.left <= number;
-        case 7:
+        case kind::ClearBoard:
             return end.left == 0;
-        case 8:
+        case kind::ClearTwo:
             return end.left == 0 && clearedRounds >= 2;
-        case 9:
+        case kind::ClearThree:
             return end.left == 0 && clearedRounds >= 3;
-        case 10:
+        case kind::ClearRounds:
             return end.left == 0 && clearedRounds >= number;
         default:
             return false;

@@ -9,6 +9,21 @@
 
 namespace missions {
 
+/// The mission kinds the rules give a meaning; every other kind never completes.
+namespace kind {
+/// Kinds 0..4 are the duck colours: one tap pops at least `number` ducks of that colour.
+constexpr int PopYellow = board::Yellow, PopRed = board::Red, PopBlue = board::Blue, PopGreen = board::Green,
+              PopWhite = board::White;
+constexpr int FewLeft = 5;     // a round ends with at most `number` ducks left
+constexpr int ClearBoard = 7;  // a round ends with no duck left
+/// Rounds that ended with no duck left: two, three, `number`.
+constexpr int ClearTwo = 8, ClearThree = 9, ClearRounds = 10;
+/// The level's praise counters reach `number`: praise texts, double streaks, triple streaks.
+constexpr int GreatPops = 15, DoubleStreaks = 16, TripleStreaks = 17;
+/// A round ends with at most `number` ducks of one colour left.
+constexpr int FewRedLeft = 18, FewWhiteLeft = 19, FewYellowLeft = 20, FewBlueLeft = 21, FewGreenLeft = 22;
+}  // namespace kind
+
 /// When a kind is checked.
 enum class Moment { Pop, RoundEnd, Praise, Never };
 Moment momentOf(int kind);
@@ -41,11 +56,13 @@ struct RoundEnd {
     std::array<int, board::kColours> leftByColour{};
 };
 /// The round-end kinds in the order they are checked (each for mission two, then mission three).
-inline constexpr std::array<int, 10> kRoundEndOrder{18, 19, 20, 21, 22, 5, 7, 8, 9, 10};
+inline constexpr std::array<int, 10> kRoundEndOrder{
+    kind::FewRedLeft, kind::FewWhiteLeft, kind::FewYellowLeft, kind::FewBlueLeft, kind::FewGreenLeft,
+    kind::FewLeft,    kind::ClearBoard,   kind::ClearTwo,      kind::ClearThree,  kind::ClearRounds};
 /// Kinds whose check counts a cleared round (every check with no duck left counts one, also for a
 /// mission already complete).
-inline bool countsClearedRounds(int kind) {
-    return kind == 8 || kind == 9 || kind == 10;
+inline bool countsClearedRounds(int k) {
+    return k == kind::ClearTwo || k == kind::ClearThree || k == kind::ClearRounds;
 }
 /// Round-end check; for kinds 8..10 `clearedRounds` is the count after this check raised it.
 bool roundEndCompletes(int kind, int number, const RoundEnd& end, int clearedRounds);

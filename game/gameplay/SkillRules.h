@@ -32,7 +32,6 @@ template <class Grid, class ColourOf>
 std::vector<Cell> bombVictimCells(const Grid& g, const std::vector<Cell>& redGroup, ColourOf colourOf) {
     static constexpr int kAround[8][2] = {{0, -1}, {0, 1},  {-1, -1}, {-1, 0},
                                           {1, 0},  {1, -1}, {-1, 1},  {1, 1}};
-    constexpr int kRed = 1;
     std::vector<Cell> victims;
     bool listed[board::kRows][board::kColumns] = {};
     for (auto [row, column] : redGroup)
@@ -40,7 +39,7 @@ std::vector<Cell> bombVictimCells(const Grid& g, const std::vector<Cell>& redGro
             int r = row + d[0], c = column + d[1];
             if (!board::inside(r, c) || listed[r][c]) continue;
             int k = colourOf(g[r][c]);
-            if (k < 0 || k == kRed) continue;
+            if (k < 0 || k == board::Red) continue;
             listed[r][c] = true;
             victims.emplace_back(r, c);
         }

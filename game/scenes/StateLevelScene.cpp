@@ -8,6 +8,7 @@
 #include "scenes/SelectLevelScene.h"
 #include "scenes/SummaryRules.h"
 #include "state/GameConfig.h"
+#include "state/LevelRun.h"
 #include "ui/Numerals.h"
 
 using namespace engine;
@@ -88,11 +89,13 @@ bool StateLevelScene::init() {
     highRoundStrip = addSprite(this, kStage, {0, 624, 290, 44}, {320, 468}, 5);
     highRoundStrip->setVisible(false);
     highRoundHolder = addSprite(this, kHolderImage, kHolderCell, {426, 468}, 5);
-    // The furthest round belongs to the level in progress: a passed level (a replay) never shows it.
+    // The furthest round of this level's own runs: highLevel is one value for the whole game, raised
+    // in any level. A passed level (a replay) never shows it.
     int passed = map >= 1 && map <= GameConfig::kMaps ? gc.passCountOf(map) : 0;
-    if (level > passed && gc.highLevel >= 1) {
+    const int furthest = level > passed ? levelrun::furthestRound(map, level) : 0;
+    if (furthest >= 1) {
         highRoundStrip->setVisible(true);
-        addHighLevelNumberText(gc.highLevel);
+        addHighLevelNumberText(furthest);
     }
 
     const Rect badges[3] = {{0, 710, 106, 112}, {106, 710, 106, 112}, {212, 710, 106, 112}};

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <type_traits>
 
+#include "board/BoardRules.h"
 #include "engine/platform.h"
 #include "state/PersistedFields.h"
 #include "state/ProgressionTables.h"
@@ -407,15 +408,15 @@ void GameConfig::setPassCountOf(int map, int value) {
 
 int GameConfig::attributeLevelOf(int colour) const {
     switch (colour) {
-        case 0:
+        case board::Yellow:
             return yellowLevelCount;
-        case 1:
+        case board::Red:
             return redLevelCount;
-        case 2:
+        case board::Blue:
             return blueLevelCount;
-        case 3:
+        case board::Green:
             return greenLevelCount;
-        case 4:
+        case board::White:
             return whiteLevelCount;
         default:
             return 0;

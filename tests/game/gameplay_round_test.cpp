@@ -3,6 +3,7 @@
 #include "gameplay_fixture.h"
 #include "progress_helpers.h"
 #include "scenes/SummaryScene.h"
+#include "state/LevelRun.h"
 
 using namespace gameplay_test;
 
@@ -218,4 +219,18 @@ TEST_F(RoundEndTest, FailingALaterRoundCountsTheRoundsClearedBeforeIt) {
     EXPECT_EQ(h.config().smallLevel, 1) << "the next visit starts at round 1";
     EXPECT_EQ(progresstest::readNumber(summary->roundsHolder, 1124, 20), 1);
     EXPECT_FALSE(summary->recordMarker->isVisible()) << "round 1 was the furthest already";
+}
+
+TEST_F(RoundEndTest, APassedRoundIsKeptForItsOwnLevelOnly) {
+    ASSERT_TRUE(devhooks::openLevel(2, 1));
+    ASSERT_TRUE(devhooks::setNextBoard(leftOver(0)));
+    h.frames(1);
+    runUntil([&] { return scene()->roundEnding(); }, 900);
+    h.config().setCurTotalScore(100000);  // whatever round 1's target is
+    h.seconds(6.6);
+    ASSERT_EQ(h.config().smallLevel, 2);
+    EXPECT_EQ(h.config().highLevel, 1);
+    EXPECT_EQ(levelrun::furthestRound(2, 1), 1);
+    EXPECT_EQ(levelrun::furthestRound(1, 1), 0);
+    EXPECT_EQ(h.store().sideEntries("level_run"), (std::map<std::string, std::string>{{"2-1", "1"}}));
 }

@@ -5,18 +5,22 @@
 #include "progress_helpers.h"
 #include "scenes/SelectLevelScene.h"
 #include "scenes/StateLevelScene.h"
+#include "state/LevelRun.h"
 
 using progresstest::openScene;
 using progresstest::readNumber;
 
 namespace {
 
-StateLevelScene* openBriefing(GameHarness& h, int map, int level, int passCount = 0, int highLevel = 0) {
+// `furthest`: the furthest round passed in this level's runs, as the gameplay scene keeps it (and
+// the game-wide highLevel with it).
+StateLevelScene* openBriefing(GameHarness& h, int map, int level, int passCount = 0, int furthest = 0) {
     GameConfig& gc = h.config();
     gc.setCurrBigLevel(map);
     gc.setCurrLevel(level);
     if (map >= 1 && map <= 5) gc.setPassCountOf(map, passCount);
-    gc.setHighLevel(highLevel);
+    gc.setHighLevel(furthest);
+    if (furthest > 0) levelrun::notePassedRound(map, level, furthest);
     return openScene<StateLevelScene>(h);
 }
 
@@ -83,6 +87,29 @@ TEST(Briefing, FurthestRoundStripOnlyForAnUnpassedLevelWithARound) {
         EXPECT_EQ(s->highRoundStrip->isVisible(), c.shown);
         EXPECT_EQ(readNumber(s->highRoundHolder, kMissionX0, kMissionW), c.shown ? c.highLevel : -1);
     }
+}
+
+TEST(Briefing, FurthestRoundIsThatOfTheLevelItself) {
+    GameHarness h;
+    GameConfig& gc = h.config();
+    gc.setPassCountOf(1, 19);
+    // Round 1 of map 2 level 1 was passed and the level left: highLevel is 1 for the whole game.
+    gc.setHighLevel(1);
+    levelrun::notePassedRound(2, 1, 1);
+    struct Case {
+        int map, level, shown;  // shown: the round on the strip, -1 for no strip
+    };
+    const Case cases[] = {{1, 20, -1}, {2, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("map " + std::to_string(c.map) + " level " + std::to_string(c.level));
+        gc.setCurrBigLevel(c.map);
+        gc.setCurrLevel(c.level);
+        auto* s = openScene<StateLevelScene>(h);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->highRoundStrip->isVisible(), c.shown > 0);
+        EXPECT_EQ(readNumber(s->highRoundHolder, kMissionX0, kMissionW), c.shown);
+    }
+    EXPECT_EQ(gc.highLevel, 1) << "the stored key is left as it is";
 }
 
 TEST(Briefing, GoldBadgeByTier) {

@@ -1,10 +1,11 @@
-// The local services and ads: sign-in call-backs on the next frame, the leaderboard kept in the data
+// The local services and ads: sign-in call-backs on the next frame, each board's best kept in the data
 // file and shown over the scene until tapped, banners, and the rewarded countdown.
 #include "engine/services/local_services.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/input/event_dispatcher.h"
 #include "engine/input/touch.h"
 #include "engine/render/null_renderer.h"
+#include "engine/resources/assets.h"
 #include "engine/store/sqlite_store.h"
 
 using engine::LocalAds;
@@ -110,38 +112,77 @@ TEST_F(LocalServicesTest, SignInSucceedsAndTheListenerHearsConnectedOnTheNextFra
     EXPECT_EQ(ear.codes.size(), 1u);
 }
 
-TEST_F(LocalServicesTest, ScoresAreKeptInTheDataFileAndTheBestTenComeFirst) {
+TEST_F(LocalServicesTest, EachBoardKeepsItsBestScoreWithItsDateInTheDataFile) {
     {
         engine::SqliteStore store(dir.path());
         LocalServices services(store.connection());
-        for (long s : {300L, 11200L, 50L, 900L, 11200L, 7L, 64L, 1000L, 2L, 5000L, 42L, 8L})
-            services.submitScore("ldb1", s);
+        services.setFixedTime(1766570733);  // 2025-12-24
+        services.submitScore("ldb1", 900);
+        services.submitScore("ldb1", 11200);
+        services.setFixedTime(1766657133);  // a day later: neither a lower nor an equal score replaces it
+        for (long s : {300L, 11200L, 50L}) services.submitScore("ldb1", s);
         services.submitScore("other", 99999);
         std::vector<engine::ScoreEntry> best = services.bestScores(10);
-        ASSERT_EQ(best.size(), 10u);
+        ASSERT_EQ(best.size(), 2u);
+        EXPECT_EQ(best[0].board, "other");
         EXPECT_EQ(best[0].score, 99999);
+        EXPECT_EQ(best[1].board, "ldb1");
         EXPECT_EQ(best[1].score, 11200);
-        EXPECT_EQ(best[2].score, 11200);
-        EXPECT_EQ(best[9].score, 42);
-        EXPECT_EQ(best[3].board, "ldb1");
+        EXPECT_EQ(best[1].at, "2025-12-24T10:05:33Z");
+        EXPECT_EQ(services.bestScores(1).size(), 1u);
     }
-    // Another run reads them back, with their time stamps, from the leaderboard table.
+    // Another run reads them back from the leaderboard table: one row per board.
     engine::SqliteStore store(dir.path());
     LocalServices services(store.connection());
-    EXPECT_EQ(services.bestScores(3).size(), 3u);
-    EXPECT_EQ(services.bestScores(1)[0].score, 99999);
+    std::vector<engine::ScoreEntry> best = services.bestScores(10);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[1].score, 11200);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(
-        sqlite3_prepare_v2(store.connection(),
-                           "SELECT count(*), min(at) FROM leaderboard WHERE board = 'ldb1' AND score > 0", -1,
-                           &st, nullptr),
-        SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(store.connection(), "SELECT count(*) FROM leaderboard", -1, &st, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(st, 0), 12);
-    std::string at = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    EXPECT_EQ(at.size(), 20u) << at;
-    EXPECT_EQ(at.back(), 'Z') << at;
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2);
     sqlite3_finalize(st);
+    // Beating the best replaces it, date and all.
+    services.setFixedTime(1766743533);
+    services.submitScore("ldb1", 12000);
+    EXPECT_EQ(services.bestScores(10)[1].score, 12000);
+    EXPECT_EQ(services.bestScores(10)[1].at, "2025-12-26T10:05:33Z");
+}
+
+TEST_F(LocalServicesTest, AnOldLogOfEverySubmissionIsTidiedToEachBoardsBest) {
+    {
+        engine::SqliteStore store(dir.path());
+        ASSERT_EQ(
+            sqlite3_exec(store.connection(),
+                         "CREATE TABLE leaderboard(board TEXT, score INTEGER, at TEXT);"
+                         "INSERT INTO leaderboard VALUES('ldb1', 11496, '2026-12-20T09:00:00Z'),"
+                         "('ldb1', 11496, '2026-12-19T09:00:00Z'), ('ldb1', 11496, '2026-12-21T09:00:00Z'),"
+                         "('ldb1', 0, '2026-12-18T09:00:00Z'), ('other', 5, '2026-12-01T09:00:00Z')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    engine::SqliteStore store(dir.path());
+    LocalServices services(store.connection());
+    std::vector<engine::ScoreEntry> best = services.bestScores(10);
+    ASSERT_EQ(best.size(), 2u);
+    EXPECT_EQ(best[0].score, 11496);
+    EXPECT_EQ(best[0].at, "2026-12-19T09:00:00Z") << "the earliest of equal bests";
+    EXPECT_EQ(best[1].board, "other");
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(store.connection(), "SELECT count(*) FROM leaderboard", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 2) << "the log rows are gone from the file";
+    sqlite3_finalize(st);
+}
+
+TEST_F(LocalServicesTest, WithoutADataFileTheBestIsKeptForTheRun) {
+    LocalServices services(nullptr);
+    for (long s : {40L, 700L, 20L}) services.submitScore("ldb1", s);
+    std::vector<engine::ScoreEntry> best = services.bestScores(10);
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0].score, 700);
 }
 
 TEST_F(LocalServicesTest, TheLeaderboardCoversTheSceneUntilTappedAndTakesThatTap) {
@@ -223,4 +264,131 @@ TEST_F(LocalServicesTest, WithAdsOffNothingIsAvailableOrDrawn) {
     EXPECT_FALSE(ads.videoPlaying());
     EXPECT_TRUE(renderer.fills.empty());
     EXPECT_TRUE(ear.events.empty());
+}
+
+// The stand-ins drawn with the game's pictures: quads of the given cells instead of flat fills.
+class QuadLog : public FillCounter {
+  public:
+    void beginFrame() override {
+        FillCounter::beginFrame();
+        quads.clear();
+    }
+    void drawQuad(const engine::Quad& q) override {
+        FillCounter::drawQuad(q);
+        quads.push_back(q);
+    }
+    /// The cells drawn in the last frame, by their x and y.
+    std::vector<std::pair<float, float>> cells() const {
+        std::vector<std::pair<float, float>> out;
+        for (const engine::Quad& q : quads) out.push_back({q.texRect.origin.x, q.texRect.origin.y});
+        return out;
+    }
+    std::vector<engine::Quad> quads;
+};
+
+class LocalAdsArtTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        sm().reset();
+        sm().setRenderer(&renderer);
+        savedRoot = engine::Assets::root();
+        engine::Assets::setRoot(LAKESHINE_ASSETS_DIR);
+    }
+    void TearDown() override {
+        sm().reset();
+        engine::Assets::setRoot(savedRoot);
+    }
+    static engine::SceneManager& sm() { return engine::SceneManager::instance(); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) sm().runFrame(1.0 / 60.0);
+    }
+    static LocalAds::Art art() {
+        LocalAds::Art a;
+        a.banner = {"image/standin.png", {0, 0, 640, 48}};
+        for (int i = 0; i < 3; ++i) a.card[i] = {"image/standin.png", {440.f * float(i), 48, 440, 360}};
+        a.loading = {"image/standin.png", {0, 408, 400, 96}};
+        return a;
+    }
+    QuadLog renderer;
+    std::string savedRoot;
+};
+
+TEST_F(LocalAdsArtTest, TheBannerIsThePictureAlongTheBottom) {
+    sm().runWithScene(engine::Scene::create());
+    LocalAds ads(true);
+    ads.setArt(art());
+    ads.show("banner");
+    frames(1);
+    ASSERT_EQ(renderer.quads.size(), 1u);
+    EXPECT_TRUE(renderer.fills.empty()) << "no placeholder strip under the picture";
+    const engine::Quad& q = renderer.quads[0];
+    EXPECT_EQ(q.transform.apply({0, 0}).x, 0);
+    EXPECT_EQ(q.transform.apply({0, 0}).y, 0);
+    EXPECT_EQ(q.size.width, 640);
+    EXPECT_EQ(q.size.height, 48);
+}
+
+TEST_F(LocalAdsArtTest, TheFirstTapShowsAtOnceThatAVideoIsComingThenTheCardCountsDown) {
+    sm().runWithScene(engine::Scene::create());
+    LocalAds ads(true);
+    ads.setArt(art());
+    AdsEar ear;
+    ear.ads = &ads;
+    ads.setListener(&ear);
+    // The game's first tap on "Free gold" only asks for a load: the note shows in the next frame.
+    ads.cache("rewarded");
+    frames(1);
+    EXPECT_EQ(renderer.cells(), (std::vector<std::pair<float, float>>{{0, 408}}));
+    frames(int(LocalAds::kLoadingSeconds * 60) + 1);
+    EXPECT_TRUE(renderer.quads.empty()) << "the note goes away on its own";
+    // The second tap plays the video: the card for 3, then 2, then 1 second left.
+    ads.cache("rewarded");  // already loaded: no second note
+    frames(1);
+    EXPECT_TRUE(renderer.quads.empty());
+    ads.show("rewarded");
+    frames(1);
+    EXPECT_EQ(renderer.cells(), (std::vector<std::pair<float, float>>{{0, 48}}));
+    frames(60);
+    EXPECT_EQ(renderer.cells(), (std::vector<std::pair<float, float>>{{440, 48}}));
+    frames(60);
+    EXPECT_EQ(renderer.cells(), (std::vector<std::pair<float, float>>{{880, 48}}));
+    frames(60);
+    EXPECT_FALSE(ads.videoPlaying());
+    // The listener's reload as the video closed shows no note.
+    EXPECT_TRUE(ads.isAvailable("rewarded"));
+    frames(1);
+    EXPECT_TRUE(renderer.quads.empty());
+}
+
+TEST_F(LocalAdsArtTest, AMissingPictureKeepsThePlainStandIn) {
+    sm().runWithScene(engine::Scene::create());
+    LocalAds ads(true);
+    LocalAds::Art a = art();
+    a.banner.path = "image/no_such_picture.png";
+    ads.setArt(a);
+    ads.show("banner");
+    frames(1);
+    EXPECT_TRUE(renderer.quads.empty());
+    EXPECT_FALSE(renderer.fills.empty());
+}
+
+TEST_F(LocalAdsArtTest, TheLeaderboardIsThePanelWithEachBoardsBestAndItsDateInDigits) {
+    sm().runWithScene(engine::Scene::create());
+    LocalServices services(nullptr);
+    services.setArt({{"image/standin.png", {0, 504, 560, 640}}, {"image/goldnum.png", {0, 24, 24, 34}}});
+    services.setFixedTime(1766570733);  // 2025-12-24
+    services.submitScore("ldb1", 12800);
+    services.showAllLeaderboards();
+    frames(1);
+    ASSERT_EQ(renderer.quads.size(), 1u + 5u + 8u)
+        << "the panel, five digits of the score, eight of the date";
+    EXPECT_EQ(renderer.quads[0].texRect.origin.y, 504);
+    // The score's digits, left to right: 1 2 8 0 0 (cells 24 wide from x 0).
+    std::vector<std::pair<float, float>> digits;
+    for (size_t i = 1; i <= 5; ++i)
+        digits.push_back({renderer.quads[i].transform.tx, renderer.quads[i].texRect.origin.x});
+    std::sort(digits.begin(), digits.end());
+    std::vector<float> cells;
+    for (auto& d : digits) cells.push_back(d.second / 24);
+    EXPECT_EQ(cells, (std::vector<float>{1, 2, 8, 0, 0}));
 }

@@ -42,9 +42,10 @@ struct Picture {
     }
 };
 
-inline Picture load(const std::string& path) {
+/// A picture file by its full path; empty when it is missing or does not decode.
+inline Picture loadFile(const std::string& file) {
     Picture p;
-    SDL_Surface* s = IMG_Load((std::string(LAKESHINE_ASSETS_DIR) + "/" + path).c_str());
+    SDL_Surface* s = IMG_Load(file.c_str());
     if (!s) return p;
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
@@ -57,6 +58,11 @@ inline Picture load(const std::string& path) {
                     size_t(p.w) * 4);
     SDL_FreeSurface(c);
     return p;
+}
+
+/// A generated asset by its path in the game's assets folder.
+inline Picture load(const std::string& path) {
+    return loadFile(std::string(LAKESHINE_ASSETS_DIR) + "/" + path);
 }
 
 }  // namespace testpic

@@ -2,6 +2,7 @@
 // missing file silent, volumes kept as set.
 #include "engine/audio/sdl_audio.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -82,4 +83,31 @@ TEST_F(SdlAudioTest, MusicLoopsUntilStoppedAndVolumesReadBackAsSet) {
     EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1.5f);
     audio.stopBackgroundMusic(true);
     EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+}
+
+TEST_F(SdlAudioTest, HeldOutputPausesWhatPlaysAndWhatStartsMeanwhileApartFromTheMusicState) {
+    engine::SdlAudio audio;
+    ASSERT_TRUE(audio.open()) << "the dummy device did not open";
+    audio.playBackgroundMusic("sounds/pop.wav", true);
+    ASSERT_NE(audio.playEffect("sounds/pop.wav", true, 1.f, 0.f, 1.f), 0u);
+    ASSERT_EQ(Mix_PausedMusic(), 0);
+
+    audio.pauseOutput();
+    audio.pauseOutput();  // twice is once
+    EXPECT_TRUE(audio.isOutputPaused());
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying()) << "the game's music state is kept";
+    // Started while held: they wait for the resume.
+    unsigned late = audio.playEffect("sounds/pop.wav", false, 1.f, 0.f, 1.f);
+    ASSERT_NE(late, 0u);
+    EXPECT_EQ(Mix_Paused(int(late) - 1), 1);
+    audio.playBackgroundMusic("sounds/pop.wav", false);
+    EXPECT_EQ(Mix_PausedMusic(), 1);
+
+    audio.resumeOutput();
+    EXPECT_FALSE(audio.isOutputPaused());
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }

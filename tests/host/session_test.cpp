@@ -116,6 +116,34 @@ TEST(ScriptedSession, InTheBackgroundNothingMovesAndForegroundResumesWithoutAJum
     EXPECT_EQ(d[2]["frame"], 6);
     EXPECT_NEAR(d[2]["time"].get<double>(), 6.0 / 60.0, 1e-6) << "one normal frame, no catch-up";
     EXPECT_EQ(d[2]["audio"]["music"], "sounds/bg.mp3") << "music is left alone";
+    // The host holds the sound output while in the background, apart from the game's music state.
+    EXPECT_EQ(d[0]["audio"]["paused"], false);
+    EXPECT_EQ(d[1]["audio"]["paused"], true);
+    EXPECT_EQ(d[1]["audio"]["music"], "sounds/bg.mp3");
+    EXPECT_EQ(d[2]["audio"]["paused"], false);
+}
+
+TEST(ScriptedSession, KeyHShowsTheSolversNextPopInTheDumpForTwoSeconds) {
+    TempDir dir;
+    const std::string script = "wait 7\ndump\nkey H\ndump\nwait 2\ndump\n";
+    Outcome o = runScript(dir, script, {"--start-level", "1", "1"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::vector<json> d = dumps(o);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_TRUE(d[0]["board"]["hint"].is_null());
+    const json& cells = d[1]["board"]["hint"];
+    ASSERT_TRUE(cells.is_array()) << d[1]["board"];
+    ASSERT_GE(cells.size(), 2u);
+    // One group: every cell of one colour, and nothing selected.
+    const int colour = d[1]["board"]["grid"][cells[0][0].get<int>()][cells[0][1].get<int>()];
+    for (const json& c : cells) EXPECT_EQ(d[1]["board"]["grid"][c[0].get<int>()][c[1].get<int>()], colour);
+    EXPECT_EQ(d[1]["board"]["selection"], 0);
+    EXPECT_EQ(d[1]["board"]["grid"], d[0]["board"]["grid"]);
+    EXPECT_TRUE(d[2]["board"]["hint"].is_null()) << "gone after 2 s";
+    // The same seed gives the same hint.
+    TempDir again;
+    Outcome o2 = runScript(again, script, {"--start-level", "1", "1"});
+    EXPECT_EQ(o2.out, o.out);
 }
 
 TEST(ScriptedSession, ASeededSessionReplaysExactly) {
@@ -253,6 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"bad_script_line", {"--script", "-"}, "frames 1\n# fine\ntap 10\n", "line 3: "},
         Refusal{"unknown_command", {"--script", "-"}, "frames 1\njump 3\n", "line 2: unknown command 'jump'"},
         Refusal{"negative_wait", {"--script", "-"}, "wait -1\n", "line 1: "},
+        Refusal{"unknown_key", {"--script", "-"}, "frames 1\nkey Q\n", "line 2: 'key' knows the key H"},
         // An hour of game time is the most one command runs; the old bound let one run for 25 minutes.
         Refusal{"frames_over_an_hour",
                 {"--script", "-"},
@@ -326,7 +355,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTheScriptCommands) {
     EXPECT_EQ(r.status, 0);
     for (const char* word : {"--data-dir", "--assets", "--frame", "--seed", "--headless", "--script",
                              "--window", "--ads", "--version", "--start-level", "--renderer", "--stats",
-                             "tap X Y", "dump sprites", "screenshot FILE"})
+                             "tap X Y", "dump sprites", "screenshot FILE", "key H"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     Outcome v = hosttest::runLakeshine({"--version"});
     EXPECT_EQ(v.status, 0);

@@ -202,14 +202,37 @@ inline std::string skillWording(int colour, int level) {
     }
 }
 
-
 /// Wording of the More panel, the statistics view and the daily summary, one strip each, in the order
 /// of kMoreLabels' indices (the game cuts them by index).
-inline const char* const kMoreLabels[] = {
-    "Today's best", "Days in a row", "Search found", "Levels played", "Best level score",
-    "Largest group", "Time played (min)", "Map", "Played", "Passed", "Failed", "Colour", "Popped",
-    "Skills", "Bombs", "Recolour items", "Clear boards", "Daily lakes", "Longest streak", "Yellow",
-    "Red", "Blue", "Green", "White", "Score", "Gold", "Daily lake", "New best!", "Verifying the record"};
+inline const char* const kMoreLabels[] = {"Today's best",
+                                          "Days in a row",
+                                          "Search found",
+                                          "Levels played",
+                                          "Best level score",
+                                          "Largest group",
+                                          "Time played (min)",
+                                          "Map",
+                                          "Played",
+                                          "Passed",
+                                          "Failed",
+                                          "Colour",
+                                          "Popped",
+                                          "Skills",
+                                          "Bombs",
+                                          "Recolour items",
+                                          "Clear boards",
+                                          "Daily lakes",
+                                          "Longest streak",
+                                          "Yellow",
+                                          "Red",
+                                          "Blue",
+                                          "Green",
+                                          "White",
+                                          "Score",
+                                          "Gold",
+                                          "Daily lake",
+                                          "New best!",
+                                          "Verifying the record"};
 inline constexpr int kMoreLabelCount = int(sizeof kMoreLabels / sizeof kMoreLabels[0]);
 inline constexpr int kMoreLabelW = 300, kMoreLabelH = 40;
 /// Strips are laid out in columns of 8 from (1200, 0).
@@ -311,6 +334,7 @@ inline const std::vector<Image>& images() {
         v.push_back(image("image/num_combo_new.png", c, "combo digits, large and small"));
         v.push_back(whole("image/combo_bg.png", 120, 44, "combo_bg", "combo label behind 1-5 digits"));
         v.push_back(whole("image/numboom_bg.png", 300, 88, "numboom_bg", "group score popup"));
+        v.push_back(whole("image/hint_glow.png", 72, 72, "hint_glow", "hint highlight over one duck"));
         c.clear();
         glyphs(c, 0, 0, 38, 46, "score");
         v.push_back(image("image/number_big.png", c, "score digits"));
@@ -417,6 +441,14 @@ inline const std::vector<Image>& images() {
         button(c, 392, 376, 588, 376, 196, 100, "Stay", Meadow);
         v.push_back(image("image/home1.png", c, "leave-level question"));
         v.push_back(whole("image/home_bg.png", 768, 1136, "home_menu", "in-game home menu panel"));
+
+        // ---- the local ads stand-ins (drawn by the host's placeholder ads, not by the game) ----
+        c = {scene(0, 0, 640, 48, "standin", "", 0)};
+        for (int i = 0; i < 3; ++i) c.push_back(scene(440 * i, 48, 440, 360, "standin", "", 3 - i));
+        c.push_back(scene(0, 408, 400, 96, "standin", "Loading a video...", 4));
+        c.push_back(scene(0, 504, 560, 640, "standin", "Leaderboard", 5));
+        v.push_back(image("image/standin.png", c,
+                          "house banner, reward card 3-2-1, video loading note, leaderboard panel"));
 
         // ---- map selection ----
         v.push_back(whole("image/map_bg1.png", 768, 1136, "map_bg", "map selection background"));

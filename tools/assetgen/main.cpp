@@ -22,6 +22,7 @@
 
 #include "canvas.h"
 #include "encode.h"
+#include "gutter.h"
 #include "inventory.h"
 #include "painters.h"
 #include "particles.h"
@@ -145,6 +146,7 @@ Outcome renderImage(const Image& im, const fs::path& out) {
         if (c.rotated) paint(false);
     }
     cairo_destroy(cr);
+    art::separateCells(s, im);
     cairo_surface_flush(s);
     fs::path file = out / im.path;
     fs::create_directories(file.parent_path());

@@ -418,6 +418,37 @@ void numboomBg(cairo_t* cr, const Cell& c) {
     cairo_stroke(cr);
 }
 
+// The hint's ring over one duck: a cool cyan, dashed, with four sparkles at the corners, so it never
+// reads as the warm amber rim of a selection. The middle stays clear: the duck shows through.
+void hintGlow(cairo_t* cr, const Cell& c) {
+    const double cx = c.w / 2.0, cy = c.h / 2.0, r = c.w / 2.0 - 7;
+    cairo_set_line_width(cr, 9);
+    setColor(cr, hex(0x0b3a5c, 0.55));
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    const double dash[2] = {9, 5};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, hex(0x7ff6ff));
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        const double a = M_PI / 4 + i * M_PI / 2, sx = cx + (r + 1) * std::cos(a), sy = cy + (r + 1) * std::sin(a);
+        cairo_move_to(cr, sx, sy - 6);
+        cairo_line_to(cr, sx + 2, sy - 2);
+        cairo_line_to(cr, sx + 6, sy);
+        cairo_line_to(cr, sx + 2, sy + 2);
+        cairo_line_to(cr, sx, sy + 6);
+        cairo_line_to(cr, sx - 2, sy + 2);
+        cairo_line_to(cr, sx - 6, sy);
+        cairo_line_to(cr, sx - 2, sy - 2);
+        cairo_close_path(cr);
+        setColor(cr, hex(0xffffff));
+        cairo_fill(cr);
+    }
+}
+
 void topBar(cairo_t* cr, const Cell& c) {
     Placement pl{320, 1068, double(c.w), double(c.h)};
     roundedRect(cr, -20, -30, c.w + 40, c.h + 26, 30);
@@ -663,6 +694,11 @@ void mapBg(cairo_t* cr, const Cell& c) {
     cairo_stroke(cr);
 }
 
+// The islands' share of their cells, and where the map screen places each (cell centres, design
+// points, maps 1 to 5), so the stepping stones between them can keep off them.
+constexpr double kIslandScale = 0.82;
+constexpr double kIslandAt[5][2] = {{156, 396}, {478, 412}, {322, 600}, {158, 776}, {458, 834}};
+
 void mapIsland(cairo_t* cr, const Cell& c) {
     int map = c.param / 10, state = c.param % 10;  // 0 open, 1 pressed, 2 locked
     bool locked = state == 2, pressed = state == 1;
@@ -670,6 +706,11 @@ void mapIsland(cairo_t* cr, const Cell& c) {
     // The maps stand 160 to 230 points apart, so each island keeps to the middle of its cell; the
     // bottom stays clear for the pass count drawn under the button.
     double cx = c.w / 2, cy = 112 + dy, rx = 112, ry = 78;
+    // Drawn at 0.82 of the cell around its centre: neighbouring maps stand as little as 164 points
+    // apart across and 176 up, and a full-size island's name ribbon ran over the next one's badge.
+    cairo_translate(cr, c.w / 2, c.h / 2);
+    cairo_scale(cr, kIslandScale, kIslandScale);
+    cairo_translate(cr, -c.w / 2, -c.h / 2);
     cairo_push_group(cr);
     ellipsePath(cr, cx, cy + 12, rx + 4, ry + 5);
     setColor(cr, hex(0xd7f6ff, 0.4));
@@ -778,14 +819,41 @@ void mapIsland(cairo_t* cr, const Cell& c) {
     cairo_pattern_destroy(island);
 }
 
+bool onIsland(double x, double y) {
+    // An island's oval, its number badge and its ribbon, in design points around its cell centre (y
+    // up), with room for a stone's own size.
+    for (const auto& at : kIslandAt) {
+        double dx = (x - at[0]) / (118 * kIslandScale + 10),
+               dy = (y - (at[1] + 37 * kIslandScale)) / (86 * kIslandScale + 6);
+        if (dx * dx + dy * dy < 1) return true;
+        if (std::hypot(x - (at[0] - 92 * kIslandScale), y - (at[1] + 95 * kIslandScale)) <
+            27 * kIslandScale + 14)
+            return true;
+        if (std::fabs(x - at[0]) < 110 * kIslandScale && y < at[1] - 18 * kIslandScale &&
+            y > at[1] - 70 * kIslandScale)
+            return true;
+    }
+    return false;
+}
+
 void mapPath(cairo_t* cr, const Cell& c) {
-    // Stepping stones across the water between two islands.
+    // Stepping stones across the water between two islands; a stone that would lie on an island is
+    // left out. Where the map screen places each path (centres, design points).
+    static const double kPathAt[4][2] = {{300, 368}, {440, 526}, {266, 656}, {314, 788}};
     int n = std::max(2, int(std::hypot(c.w, c.h) / 34));
     bool rising = c.param % 2 == 1;
+    const double* at = kPathAt[std::clamp(c.param, 0, 3)];
+    std::vector<std::pair<double, double>> stones, onLand;
     for (int i = 0; i < n; ++i) {
         double t = (i + 0.5) / n;
         double x = c.w * (0.12 + 0.76 * t);
         double y = c.h * (rising ? 0.75 - 0.5 * t : 0.3 + 0.4 * t);
+        (onIsland(at[0] - c.w / 2.0 + x, at[1] + c.h / 2.0 - y) ? onLand : stones).push_back({x, y});
+    }
+    // A path placed wholly over an island (Sunset Pier's, by its place on the screen) keeps its
+    // stones: they lead off that island's edge.
+    if (stones.empty()) stones = onLand;
+    for (const auto& [x, y] : stones) {
         ellipsePath(cr, x, y, 14, 9);
         setVerticalGradient(cr, y - 9, y + 9, hex(0xe8e0f0), hex(0x9c90b8));
         cairo_fill_preserve(cr);
@@ -1357,15 +1425,120 @@ void itemShop(cairo_t* cr, const Cell& c) {
     drawText(cr, "Watch a video: +2000 gold", pl.px(344), pl.py(288), 260, 30, st);
 }
 
+// One way to earn gold, as a card: a picture on the left, a heading and a line on the right.
+void goldCard(cairo_t* cr, double x, double y, double w, double h, int tone, const std::string& heading,
+              const std::string& line, const std::function<void(double, double, double)>& picture) {
+    slab(cr, x, y, w, h, 24, toneLight(tone), toneDark(tone), 4, true);
+    double s = h - 30;
+    roundedRect(cr, x + 14, y + 11, s, s, 18);
+    setColor(cr, kCream);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    picture(x + 14 + s / 2, y + 11 + s / 2, s);
+    TextStyle st = titleStyle(30);
+    st.align = Align::Left;
+    drawText(cr, heading, x + s + 30, y + 8, w - s - 44, h * 0.45, st);
+    TextStyle body = labelStyle(20, Align::Left);
+    drawText(cr, line, x + s + 30, y + h * 0.48, w - s - 44, h * 0.4, body);
+}
+
 void coinShop(cairo_t* cr, const Cell& c) {
     Placement pl{320, 568, double(c.w), double(c.h)};
     shopFrame(cr, c, pl, "Coin shop", 1090, 942);
-    TextStyle st = bodyStyle(30, Align::Center);
-    drawText(cr,
-             "Gold comes from passing levels: gold levels pay two, three or five times as much.\n\n"
-             "For free gold, watch a video in the item shop: 2000 gold each time.",
-             pl.px(70), pl.py(840), 500, 420, st);
-    for (int i = 0; i < 7; ++i) drawCoin(cr, pl.px(200 + i * 40), pl.py(380 + (i % 2) * 18), 24);
+    // The three ways to gold as picture cards, between the gold figure (y 942) and the buttons.
+    const double x = pl.px(52), w = 536, h = 128;
+    goldCard(cr, x, pl.py(872), w, h, 3, "Pass levels", "Every new level pays gold",
+             [&](double cx, double cy, double s) {
+                 // A little island with a flag.
+                 ellipsePath(cr, cx, cy + s * 0.2, s * 0.4, s * 0.18);
+                 setColor(cr, hex(0x7cc46a));
+                 cairo_fill_preserve(cr);
+                 cairo_set_line_width(cr, 3);
+                 setColor(cr, kInk);
+                 cairo_stroke(cr);
+                 cairo_move_to(cr, cx - s * 0.05, cy + s * 0.18);
+                 cairo_line_to(cr, cx - s * 0.05, cy - s * 0.36);
+                 cairo_stroke(cr);
+                 cairo_move_to(cr, cx - s * 0.05, cy - s * 0.36);
+                 cairo_line_to(cr, cx + s * 0.3, cy - s * 0.25);
+                 cairo_line_to(cr, cx - s * 0.05, cy - s * 0.12);
+                 cairo_close_path(cr);
+                 setColor(cr, toneDark(2));
+                 cairo_fill_preserve(cr);
+                 setColor(cr, kInk);
+                 cairo_stroke(cr);
+             });
+    goldCard(cr, x, pl.py(872) + h + 22, w, h, 5, "Gold levels", "Pay two, three or five times as much",
+             [&](double cx, double cy, double s) {
+                 for (int i = 0; i < 3; ++i)
+                     drawCoin(cr, cx - s * 0.2 + i * s * 0.2, cy + s * 0.12 - i * s * 0.1, s * 0.2);
+                 TextStyle st = titleStyle(s * 0.3);
+                 drawText(cr, "x5", cx - s * 0.5, cy - s * 0.5, s * 0.55, s * 0.4, st);
+             });
+    goldCard(cr, x, pl.py(872) + 2 * (h + 22), w, h, 1, "Free gold", "A video in the item shop: +2000",
+             [&](double cx, double cy, double s) { drawPictogram(cr, "video", cx, cy, s * 0.8); });
+    for (int i = 0; i < 7; ++i) drawCoin(cr, pl.px(200 + i * 40), pl.py(330 + (i % 2) * 18), 22);
+}
+
+// The local ads stand-ins: a house banner in the title's colours, the rewarded video's card counting
+// down 3, 2, 1 with the coin it pays, and the note that a video is loading.
+void standIn(cairo_t* cr, const Cell& c) {
+    if (c.param == 0) {
+        setVerticalGradient(cr, 0, c.h, kSkyMid, kSkyLow);
+        cairo_paint(cr);
+        cairo_rectangle(cr, 0, 0, c.w, 3);
+        setColor(cr, kHorizon);
+        cairo_fill(cr);
+        for (int i = 0; i < 3; ++i) drawDuck(cr, i * 2 % 5, 34 + 34 * i, c.h - 3, 0.55, DuckPose{});
+        TextStyle st = titleStyle(30);
+        st.align = Align::Left;
+        drawText(cr, "Lakeshine", 150, 2, 220, c.h - 4, st);
+        TextStyle line = labelStyle(18, Align::Left);
+        drawText(cr, "Pop the ducks at dusk!", 380, 4, 250, c.h - 8, line);
+        return;
+    }
+    if (c.param == 5) {
+        // The leaderboard: the services draw each board's best at y 700 of the screen (the panel's
+        // y 188) with its date 46 points below, right-aligned at x 470 (the panel's x 430).
+        drawPanel(cr, 0, 24, c.w, c.h - 24, c.text, 5);
+        drawPictogram(cr, "trophy", c.w / 2, 120, 76);
+        TextStyle st = labelStyle(24, Align::Left);
+        st.fill = st.fillBottom = toneDark(4);
+        st.outlineWidth = 0;
+        st.family = "Comfortaa";
+        drawText(cr, "Best total", 40, 166, 200, 44, st);
+        drawText(cr, "on", 40, 220, 200, 28, st);
+        roundedRect(cr, 250, 150, 270, 118, 22);
+        setColor(cr, hex(0x2a1f4d, 0.8));
+        cairo_fill(cr);
+        slab(cr, c.w / 2 - 110, c.h - 120, 220, 80, 30, toneLight(2), toneDark(2), 4, true);
+        drawText(cr, "Close", c.w / 2 - 100, c.h - 116, 200, 64, titleStyle(36));
+        return;
+    }
+    if (c.param == 4) {
+        slab(cr, 2, 2, c.w - 4, c.h - 4, (c.h - 8) / 2, toneLight(1), toneDark(1), 4, true);
+        drawPictogram(cr, "video", 56, c.h / 2 - 2, 54);
+        TextStyle st = titleStyle(28);
+        drawText(cr, c.text, 96, 8, c.w - 110, c.h - 20, st);
+        return;
+    }
+    drawPanel(cr, 0, 24, c.w, c.h - 24, "Free gold", 5);
+    drawCoin(cr, 150, 200, 62);
+    TextStyle st = titleStyle(44);
+    drawText(cr, "+2000", 40, 268, 220, 56, st);
+    // The seconds left, in a badge.
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 320, 196, 62, 0, 2 * M_PI);
+    setVerticalGradient(cr, 134, 258, toneLight(1), toneDark(1));
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 5);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    drawText(cr, std::to_string(c.param), 270, 146, 100, 100, titleStyle(80));
+    TextStyle note = labelStyle(20, Align::Center);
+    drawText(cr, "Your video is playing", 250, 268, 150, 56, note);
 }
 
 void settingsBg(cairo_t* cr, const Cell& c) {
@@ -1481,6 +1654,7 @@ const std::map<std::string, Painter>& painters() {
         {"login_logo", loginLogo},
         {"login_ducks", loginDucks},
         {"game_bg", gameBg},
+        {"standin", standIn},
         {"duck_anim", [](cairo_t* cr, const Cell& c) { drawAnimationFrame(cr, c.tone, c.param); }},
         {"duck_fall", [](cairo_t* cr, const Cell& c) { drawFallFrame(cr, c.tone, c.param); }},
         {"duck_skill",
@@ -1493,6 +1667,7 @@ const std::map<std::string, Painter>& painters() {
         {"coin_burst", coinBurst},
         {"combo_bg", comboBg},
         {"numboom_bg", numboomBg},
+        {"hint_glow", hintGlow},
         {"topbar", topBar},
         {"bonus_panel", bonusPanel},
         {"hint_strip", hintStrip},

@@ -11,24 +11,27 @@
 #include <typeinfo>
 
 #include "app/HelloWorld.h"
-#include "app/DumpViews.h"
 #include "board/BoardRules.h"
 #include "engine/director/render_view.h"
 #include "engine/director/scene_manager.h"
 #include "engine/input/menu.h"
 #include "gameplay/FizzwingScene.h"
+#include "hint/Hint.h"
 #include "scenes/AttributeRules.h"
 #include "scenes/AttributeScene.h"
 #include "scenes/SelectLevelScene.h"
 #include "scenes/SelectMapScene.h"
 #include "scenes/StateLevelScene.h"
 #include "scenes/SummaryScene.h"
+#include "solver/hint_provider.h"
 #include "state/GameConfig.h"
 
 namespace autoplay {
 
 namespace {
 
+using solver::countOf;
+constexpr int kColours = solver::kColours;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // Where the screens put their buttons (design points, centres).
@@ -47,7 +50,6 @@ constexpr engine::Vec2 kUpgradeOk{-64 + 268, 380};
 constexpr engine::Vec2 kUpgradeCancel{-64 + 500, 380};
 constexpr engine::Vec2 kNoGoldClose{438, 392 + 86};
 constexpr engine::Vec2 kAttributesBack{590, 982};
-constexpr const int (&kUpgradePrices)[attribute::kMaxLevel] = attribute::kStepPrices;
 
 engine::Vec2 levelButton(int n) {
     const int r = (n - 1) / 4, c = (n - 1) % 4;
@@ -95,26 +97,12 @@ bool buttonAt(engine::Vec2 p) {
     return false;
 }
 
-Board boardOf(const nlohmann::json& grid) {
-    Board b;
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) b[r][c] = int8_t(grid.at(r).at(c).get<int>());
-    return b;
-}
-
 std::string screenName(const engine::Scene* scene) {
     int status = 0;
     char* name = abi::__cxa_demangle(typeid(*scene).name(), nullptr, nullptr, &status);
     std::string out = status == 0 && name ? name : typeid(*scene).name();
     std::free(name);
     return out;
-}
-
-int completeMissions(const nlohmann::json& board) {
-    int n = 0;
-    if (board.is_object() && board.contains("missions") && board["missions"].is_array())
-        for (const auto& m : board["missions"]) n += m.value("complete", false) ? 1 : 0;
-    return n;
 }
 
 template <class T>
@@ -233,7 +221,7 @@ bool Player::wantsToBuy() const {
     const GameConfig& cfg = GameConfig::getSingleton();
     for (int colour = 0; colour < kColours; ++colour) {
         const int level = cfg.attributeLevelOf(colour);
-        if (level >= 0 && level < 6 && cfg.money >= kUpgradePrices[level]) return true;
+        if (level >= 0 && level < 6 && cfg.money >= attribute::priceFrom(level)) return true;
     }
     return false;
 }
@@ -269,10 +257,11 @@ bool Player::onAttributes() {
         for (int c = 0; c < kColours; ++c) {
             const int level = cfg.attributeLevelOf(c);
             if (level < 0 || level >= 6) continue;
-            if (colour < 0 || kUpgradePrices[level] < kUpgradePrices[cfg.attributeLevelOf(colour)])
+            if (colour < 0 ||
+                attribute::priceFrom(level) < attribute::priceFrom(cfg.attributeLevelOf(colour)))
                 colour = c;
         }
-        if (colour < 0 || cfg.money < kUpgradePrices[cfg.attributeLevelOf(colour)]) break;
+        if (colour < 0 || cfg.money < attribute::priceFrom(cfg.attributeLevelOf(colour))) break;
         const engine::Vec2 button{kAttributeButtonX, kAttributeRowY[colour]};
         if (!buttonAt(button)) {
             notes_.push_back("the attribute scene shows no upgrade button for colour " +
@@ -340,39 +329,47 @@ bool Player::onGameplay() {
     current_ = LevelResult{};
     current_.map = playing_.map;
     current_.level = playing_.level;
-    goals_ = Goals{};
-    goals_.kind = {cfg.missionTwoTypeOf(playing_.map, playing_.level),
-                   cfg.missionThreeTypeOf(playing_.map, playing_.level)};
-    goals_.number = {cfg.missionTwoNumberOf(playing_.map, playing_.level),
-                     cfg.missionThreeNumberOf(playing_.map, playing_.level)};
-    goals_.complete = {false, false};
-    current_.missionKind = goals_.kind;
+    current_.missionKind = {cfg.missionTwoTypeOf(playing_.map, playing_.level),
+                            cfg.missionThreeTypeOf(playing_.map, playing_.level)};
+    current_.missionNumber = {cfg.missionTwoNumberOf(playing_.map, playing_.level),
+                              cfg.missionThreeNumberOf(playing_.map, playing_.level)};
+    planner_ = solver::Planner(o_.search);
+    missionDone_ = {false, false};
+    missionProgress_.fill(0);
+    largestPop_.fill(0);
+    fewestLeft_.fill(solver::kRows * solver::kColumns);
 
     const double start = stats_.simulatedSeconds;
     int endedRound = 0, misses = 0, pops = 0;
     bool missionBarShown = false, bonusShown = false;
+    hint::RoundView view;
+    // The board is read from the scene's own state, as a player reads the screen: no dump is built.
     while (sm.getRunningScene() == scene) {
         if (stopped_) return false;
-        if (stats_.simulatedSeconds - start > o_.levelTimeLimit)
+        if (stats_.simulatedSeconds - start > o_.levelTimeLimit) {
+            current_.capped = true;
             return fail(levelName(playing_) + " did not end within " +
                         std::to_string(int(o_.levelTimeLimit)) + " s");
-        const nlohmann::json b = inspect::board();
-        if (b.is_null() || !b.contains("grid")) {
+        }
+        FizzwingScene* game = FizzwingScene::instance();
+        if (!game || !hint::viewOfRunningRound(view)) {
             frames(1);
             continue;
         }
-        const int round = b.value("round", 0);
+        missionDone_ = {game->IsMissionComplete(2), game->IsMissionComplete(3)};
+        missionProgress_ = {game->greatPops, game->doubleStreaks, game->tripleStreaks, game->clearedRounds};
+        const int round = cfg.smallLevel;
         current_.rounds = std::max(current_.rounds, round);
-        current_.score = b.value("score", 0);
-        current_.target = b.value("target", 0);
-        if (b.contains("missions") && b["missions"].is_array() && b["missions"].size() >= 3)
-            for (int i = 0; i < 2; ++i)
-                goals_.complete[size_t(i)] = b["missions"][size_t(i) + 1].value("complete", false);
-        const Board board = boardOf(b["grid"]);
-        if (b.value("ending", false)) {
+        current_.score = cfg.curTotalScore;
+        current_.target = game->currentTarget;
+        const solver::Round board = solver::roundOf(view);
+        if (game->roundEnding()) {
             if (endedRound != round) {
                 endedRound = round;
-                noteRoundEnd(goals_, board);
+                planner_.reset();
+                fewestLeft_[5] = std::min(fewestLeft_[5], board.ducksLeft());
+                for (int k = 0; k < kColours; ++k)
+                    fewestLeft_[size_t(k)] = std::min(fewestLeft_[size_t(k)], countOf(board.colourMask(k)));
                 if (o_.onStop && !bonusShown) {
                     bonusShown = true;
                     o_.onStop("round-end");
@@ -384,42 +381,58 @@ bool Player::onGameplay() {
             frames(1);
             continue;
         }
-        if (!b.value("active", false) || b.value("busy", false) || !hasGroup(board)) {
+        if (!game->boardActive || game->isBoardBusy() || !board.hasGroup()) {
             frames(1);
             continue;
         }
-        goals_.roundScore = current_.score;
-        goals_.roundTarget = current_.target;
-        const Choice choice = bestPop(board, goals_, o_.search);
-        if (choice.row < 0) {
+        const solver::Move move = planner_.next(board, solver::rulesOf(view), solver::countersOf(view));
+        if (move.row < 0) {
             frames(1);
             continue;
         }
-        const engine::Vec2 at = cellCentre(choice.row, choice.column);
+        const int missionsBefore = 3 - game->missionsLeft;
+        const engine::Vec2 at = cellCentre(move.row, move.column);
         tap(at.x, at.y);  // selects the group
         if (o_.onStop && ++pops == 3) {
             frames(6);  // the lift and the hint fade in
             o_.onStop("round-selection");
         }
+        // A big group is still rising for a few frames after its selection, and the board refuses
+        // taps meanwhile: a player taps again once it is still.
+        for (int i = 0; i < 60 && !stopped_ && FizzwingScene::instance() == game && game->isBoardBusy(); ++i)
+            frames(1);
         tap(at.x, at.y);  // pops it
-        const nlohmann::json after = inspect::board();
-        if (!after.is_null() && after.contains("grid") && boardOf(after["grid"]) == board &&
-            !after.value("busy", false)) {
+        game = FizzwingScene::instance();
+        if (sm.getRunningScene() == scene && game && hint::viewOfRunningRound(view) &&
+            solver::roundOf(view) == board && !game->isBoardBusy()) {
             if (++misses > 5)
                 return fail("taps at (" + std::to_string(int(at.x)) + ", " + std::to_string(int(at.y)) +
                             ") popped nothing in " + levelName(playing_));
+            planner_.reset();
             continue;
         }
         misses = 0;
-        notePop(goals_, choice.colour, choice.size);
-        if (o_.onStop && !missionBarShown && completeMissions(after) > completeMissions(b)) {
+        largestPop_[size_t(move.colour)] = std::max(largestPop_[size_t(move.colour)], move.size);
+        if (o_.onStop && !missionBarShown && game && 3 - game->missionsLeft > missionsBefore) {
             missionBarShown = true;
             frames(30);  // the bar slides up in 0.25 s
             o_.onStop("mission-bar");
         }
     }
+    current_.searches = planner_.searches();
     if (!stopped_) lastWasLevel_ = true;
     return !stopped_;
+}
+
+int Player::bestTowards(int kind) const {
+    // Round-end colour kinds 18..22 name red, white, yellow, blue, green.
+    static constexpr int kLeftColour[5] = {1, 4, 0, 2, 3};
+    if (kind >= 0 && kind < kColours) return largestPop_[size_t(kind)];
+    if (kind >= 18 && kind <= 22) return fewestLeft_[size_t(kLeftColour[kind - 18])];
+    if (kind == 5 || kind == 7) return fewestLeft_[5];
+    if (kind >= 15 && kind <= 17) return missionProgress_[size_t(kind - 15)];
+    if (kind >= 8 && kind <= 10) return missionProgress_[3];
+    return -1;
 }
 
 bool Player::onSummary(const std::function<void(const LevelResult&)>& onLevel) {
@@ -428,7 +441,10 @@ bool Player::onSummary(const std::function<void(const LevelResult&)>& onLevel) {
     const GameConfig& cfg = GameConfig::getSingleton();
     current_.passed = cfg.levelPassed;
     current_.missionsComplete = std::clamp(3 - cfg.missionsLeft, 0, 3);
-    for (int i = 0; i < 2; ++i) current_.missionDone[size_t(i)] = goals_.complete[size_t(i)];
+    for (int i = 0; i < 2; ++i) {
+        current_.missionDone[size_t(i)] = missionDone_[size_t(i)];
+        current_.missionBest[size_t(i)] = bestTowards(current_.missionKind[size_t(i)]);
+    }
     if (cfg.targetScore > 0) current_.target = cfg.targetScore;
     current_.score = cfg.curTotalScore;
 

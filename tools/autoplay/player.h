@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "search.h"
+#include "solver/search.h"
 
 namespace autoplay {
 
@@ -40,7 +40,7 @@ struct PlayerOptions {
     int triesPerLevel = 3;  // failures in a row on one level before the player gives up
     bool buySkills = true;  // spend gold on colour skills in the attribute scene
     int maxLevels = 0;      // stop after this many levels played, passed or not (0: no limit)
-    SearchOptions search;
+    solver::SearchOptions search;
     /// Simulated seconds one level may take before the player calls the game stuck.
     double levelTimeLimit = 3600;
     /// Called at moments worth a picture, the frame loop paused: "round-selection" (a group selected),
@@ -61,7 +61,14 @@ struct LevelResult {
     int gold = 0, exp = 0, roleLevel = 0;  // after the summary
     long rssKb = 0;                        // resident memory after the level (0 when unknown)
     std::array<int, 2> missionKind{-1, -1};
+    std::array<int, 2> missionNumber{0, 0};
     std::array<bool, 2> missionDone{false, false};
+    /// The best the player reached towards each of missions two and three: the largest group of the
+    /// colour popped (pop kinds), the fewest ducks left (of the colour) at a round's end, or the count
+    /// the kind reads (praise runs, cleared rounds); -1 for a kind without a rule.
+    std::array<int, 2> missionBest{-1, -1};
+    bool capped = false;  // the level ran past the simulated time limit and was given up
+    long searches = 0;    // searches the planner ran
 };
 
 /// "map=1 level=2 rounds=2 score=3420 target=3000 missions=3/3 passed=yes gold=1050 exp=1575"
@@ -123,7 +130,12 @@ class Player {
     bool attributesBroken_ = false;
     bool boughtSinceLevel_ = false;
     LevelResult current_;
-    Goals goals_;
+    solver::Planner planner_;
+    std::array<int, 5> largestPop_{};  // by colour, over the level
+    std::array<int, 6> fewestLeft_{};  // by colour, and [5] in all, at the rounds' ends
+    std::array<bool, 2> missionDone_{};
+    std::array<int, 4> missionProgress_{};  // great pops, double and triple streaks, cleared rounds
+    int bestTowards(int kind) const;
 };
 
 /// Whether the running screen shows an enabled button under a design point (every ancestor visible,

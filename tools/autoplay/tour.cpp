@@ -3,6 +3,7 @@
 #include "app/DumpViews.h"
 #include "board/BoardRules.h"
 #include "engine/director/scene_manager.h"
+#include "search.h"  // the daily round is played by the plain search, as the pictures show it
 #include "state/GameConfig.h"
 
 namespace autoplay {

@@ -1,0 +1,255 @@
+#include "round.h"
+
+#include <algorithm>
+
+#include "board/BoardRules.h"
+#include "gameplay/MissionRules.h"
+#include "gameplay/ScoringRules.h"
+#include "gameplay/SkillRules.h"
+
+namespace solver {
+
+namespace {
+
+constexpr int kYellow = 0, kRed = 1, kBlue = 2, kGreen = 3, kWhite = 4;
+constexpr uint32_t kColumnBits = (1u << kRows) - 1;
+
+constexpr Mask columnMask(int column) {
+    return Mask(kColumnBits) << (kStride * column);
+}
+
+uint32_t columnOf(Mask m, int column) {
+    return uint32_t(m >> (kStride * column)) & kColumnBits;
+}
+
+// The bits of `value` under `keep`, packed down to the low end in order (a portable parallel extract).
+uint32_t packBits(uint32_t value, uint32_t keep) {
+    uint32_t out = 0;
+    int to = 0;
+    for (; keep; keep &= keep - 1) {
+        const uint32_t low = keep & (~keep + 1);
+        if (value & low) out |= 1u << to;
+        ++to;
+    }
+    return out;
+}
+
+// The eight cells around each cell of m.
+Mask around(Mask m) {
+    const Mask side = m | (m << 1) | (m >> 1);
+    return (side | (side << kStride) | (side >> kStride)) & ~m;
+}
+
+std::array<int, kColours> countsOf(const std::array<Mask, kColours>& colours, Mask except) {
+    std::array<int, kColours> n{};
+    for (int k = 0; k < kColours; ++k) n[size_t(k)] = countOf(colours[size_t(k)] & ~except);
+    return n;
+}
+
+}  // namespace
+
+uint32_t Random::next() {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return uint32_t((z ^ (z >> 31)) >> 16);
+}
+
+Round::Round(const Grid& grid) {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const int k = grid[size_t(r)][size_t(c)];
+            if (k >= 0 && k < kColours) colours_[size_t(k)] |= cellMask(r, c);
+        }
+}
+
+Grid Round::grid() const {
+    Grid g;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) g[size_t(r)][size_t(c)] = int8_t(colourAt(r, c));
+    return g;
+}
+
+int Round::colourAt(int row, int column) const {
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return -1;
+    const Mask bit = cellMask(row, column);
+    for (int k = 0; k < kColours; ++k)
+        if (colours_[size_t(k)] & bit) return k;
+    return -1;
+}
+
+uint64_t Round::hash() const {
+    uint64_t h = 0x84222325cbf29ce4ull;
+    for (const Mask m : colours_) {
+        h = (h ^ uint64_t(m)) * 0x100000001b3ull;
+        h = (h ^ uint64_t(m >> 64)) * 0x100000001b3ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+Mask Round::groupAt(int row, int column) const {
+    const int k = colourAt(row, column);
+    return k < 0 ? Mask(0) : grow(cellMask(row, column), colours_[size_t(k)]);
+}
+
+bool Round::hasGroup() const {
+    for (const Mask m : colours_)
+        if ((m & (m << 1)) || (m & (m << kStride))) return true;
+    return false;
+}
+
+void Round::remove(Mask cells) {
+    for (Mask& m : colours_) m &= ~cells;
+}
+
+void Round::recolour(Mask cells, int colour) {
+    if (colour < 0 || colour >= kColours) return;
+    cells &= occupied();
+    remove(cells);
+    colours_[size_t(colour)] |= cells;
+}
+
+// Columns close downwards keeping their order; then, when the green skill fired, one duck of its colour
+// lands on every column that is not full (also an empty one), and only then do empty columns close to
+// the left. That order is the game's: the drop comes with the compaction, the closing after the fall.
+void Round::settle(int dropColour) {
+    const Mask all = occupied();
+    for (int c = 0; c < kColumns; ++c) {
+        const uint32_t keep = columnOf(all, c);
+        if ((keep & (keep + 1)) == 0) continue;  // already packed from the bottom
+        for (Mask& m : colours_) {
+            const uint32_t packed = packBits(columnOf(m, c), keep);
+            m = (m & ~columnMask(c)) | (Mask(packed) << (kStride * c));
+        }
+    }
+    if (dropColour >= 0 && dropColour < kColours) {
+        const Mask now = occupied();
+        for (int c = 0; c < kColumns; ++c) {
+            const int height = countOf(now & columnMask(c));
+            if (height < kRows) colours_[size_t(dropColour)] |= cellMask(height, c);
+        }
+    }
+    const Mask now = occupied();
+    if (!now) return;
+    int to = 0;
+    std::array<Mask, kColours> shifted{};
+    for (int c = 0; c < kColumns; ++c) {
+        if (!(now & columnMask(c))) continue;
+        for (int k = 0; k < kColours; ++k) {
+            const Mask col = colours_[size_t(k)] & columnMask(c);
+            shifted[size_t(k)] |= c == to ? col : col >> (kStride * (c - to));
+        }
+        ++to;
+    }
+    colours_ = shifted;
+}
+
+void notePraise(const Rules& rules, Counters& c, int boomSize) {
+    if (scoring::praiseTextFor(boomSize) < 0) {
+        c.pairRun = c.tripleRun = 0;
+        return;
+    }
+    scoring::PraiseRuns runs{c.greatPops, c.pairRun, c.tripleRun, c.doubleStreaks, c.tripleStreaks};
+    scoring::countPraise(runs);
+    c.greatPops = runs.greatPops, c.pairRun = runs.pairRun, c.tripleRun = runs.tripleRun;
+    c.doubleStreaks = runs.doubleStreaks, c.tripleStreaks = runs.tripleStreaks;
+    const missions::Progress p{c.clearedRounds, c.greatPops, c.doubleStreaks, c.tripleStreaks};
+    for (int i = 0; i < 2; ++i)
+        if (!c.complete[size_t(i)] &&
+            missions::praiseCompletes(rules.kind[size_t(i)], rules.number[size_t(i)], p))
+            c.complete[size_t(i)] = true;
+}
+
+bool allMissionsComplete(const Counters& c) {
+    return c.complete[0] && c.complete[1];
+}
+
+PopEffect Round::pop(int row, int column, const Rules& rules, Counters& c, Random& random) {
+    const PopEffect e = popBeforeDraw(row, column, rules, c);
+    if (e.skill && e.colour == kBlue) drawBlue(e, random);
+    return e;
+}
+
+PopEffect Round::popBeforeDraw(int row, int column, const Rules& rules, Counters& c) {
+    PopEffect e;
+    const Mask group = groupAt(row, column);
+    const int n = countOf(group);
+    if (n < 2) return e;
+    const int k = colourAt(row, column);
+    const int level = rules.skillLevel[size_t(k)];
+    e.colour = k;
+    e.size = n;
+    e.skill = board::skillFires(level, n);
+    const int base = board::groupScore(n);
+    // The most common colour among the ducks outside the group, taken when the group is selected.
+    const int common = skills::maxColour(countsOf(colours_, group));
+    for (int i = 0; i < 2; ++i)
+        if (!c.complete[size_t(i)] &&
+            missions::popCompletes(rules.kind[size_t(i)], rules.number[size_t(i)], k, n))
+            c.complete[size_t(i)] = true;
+
+    int boomSize = n;
+    int drop = -1;
+    Mask gone = group;
+    if (e.skill && k == kRed) {
+        const Mask victims = around(group) & occupied() & ~colours_[kRed];
+        e.victims = countOf(victims);
+        gone |= victims;
+        e.points = base + board::groupScore(std::min(e.victims, 16));
+        boomSize = n - 2;  // the bomb's popup and praise are those of a group two smaller
+    } else {
+        e.points = base;
+        if (e.skill && k == kYellow) e.points += skills::yellowExtra(level, base);
+        if (e.skill && k == kWhite) e.points += skills::whiteBonus(level);
+        if (e.skill && k == kGreen) drop = e.recolour = common;
+    }
+    c.score = board::addScore(c.score, e.points);
+    notePraise(rules, c, boomSize);
+    e.praise = scoring::praiseTextFor(boomSize) >= 0;
+
+    remove(gone);
+    const Mask before = occupied();
+    settle(drop);
+    if (drop >= 0) e.recoloured = countOf(occupied()) - countOf(before);
+
+    if (e.skill && k == kBlue) {
+        e.recolour = common;
+        // L + 8 ducks of other colours, or all of them when fewer are left.
+        e.recoloured = std::min(std::min(level, 110) + 8, countOf(occupied() & ~colours_[size_t(common)]));
+    }
+    return e;
+}
+
+void Round::drawBlue(const PopEffect& e, Random& random) {
+    if (e.recolour < 0 || e.recolour >= kColours) return;
+    Mask pool = occupied() & ~colours_[size_t(e.recolour)];
+    int have = countOf(pool);
+    Mask chosen = 0;
+    for (int i = 0; i < e.recoloured && have > 0; ++i, --have) {
+        int at = int(random.next() % uint32_t(have));
+        Mask m = pool;
+        while (at-- > 0) m &= m - 1;
+        const Mask bit = lowestBit(m);
+        chosen |= bit;
+        pool &= ~bit;
+    }
+    recolour(chosen, e.recolour);
+}
+
+void Round::endRound(const Rules& rules, Counters& c) const {
+    missions::RoundEnd end;
+    end.left = ducksLeft();
+    for (int k = 0; k < kColours; ++k) end.leftByColour[size_t(k)] = countOf(colours_[size_t(k)]);
+    c.score = board::addScore(c.score, end.left < 10 ? board::endBonus(end.left) : 0);
+    for (int kind : missions::kRoundEndOrder)
+        for (int i = 0; i < 2; ++i) {
+            if (rules.kind[size_t(i)] != kind) continue;
+            if (missions::countsClearedRounds(kind) && end.left == 0) ++c.clearedRounds;
+            if (!c.complete[size_t(i)] &&
+                missions::roundEndCompletes(kind, rules.number[size_t(i)], end, c.clearedRounds))
+                c.complete[size_t(i)] = true;
+        }
+}
+
+}  // namespace solver
