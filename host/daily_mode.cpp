@@ -84,8 +84,8 @@ int searchDailyBoards(const daily::Plan& plan) {
     return int(std::min<long long>(total, INT32_MAX));
 }
 
-DailyRecords::DailyRecords(std::string dataDir, std::string assets, bool background)
-    : dataDir_(std::move(dataDir)), assets_(std::move(assets)), background_(background) {}
+DailyRecords::DailyRecords(std::string dataDir, std::string assets, bool background, bool replay)
+    : dataDir_(std::move(dataDir)), assets_(std::move(assets)), background_(background), replay_(replay) {}
 
 DailyRecords::~DailyRecords() {
     daily::setRecordSink(nullptr);
@@ -144,6 +144,7 @@ void DailyRecords::keep(const daily::Record& r, const std::string& text) {
             return;
         }
     }
+    if (!replay_) return;
     // The replay runs in a child of this very program, so a frame is never held up by it. The
     // arguments go to the program as they are (no shell).
     std::string exe = "/proc/self/exe", flag = "--verify-daily", assetsFlag = "--assets",

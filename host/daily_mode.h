@@ -28,8 +28,9 @@ int searchDailyBoards(const daily::Plan& plan);
 class DailyRecords {
   public:
     /// With `background`, the search runs on a thread of its own (a window must not stall for the
-    /// second it takes) and its figure shows once found; otherwise it runs at once (scripts).
-    DailyRecords(std::string dataDir, std::string assets, bool background);
+    /// second it takes) and its figure shows once found; otherwise it runs at once (scripts). Without
+    /// `replay`, records are saved but not replayed, so no best is kept (the game playing itself).
+    DailyRecords(std::string dataDir, std::string assets, bool background, bool replay);
     ~DailyRecords();
     /// Installs the game's record sink (and the search).
     void install();
@@ -45,7 +46,7 @@ class DailyRecords {
     };
     std::string dataDir_, assets_;
     std::vector<Pending> pending_;
-    bool background_;
+    bool background_, replay_;
     std::mutex searchMutex_;         // guards the two below, shared with the search thread
     std::map<uint32_t, int> found_;  // seed -> the search's total
     bool searching_ = false;

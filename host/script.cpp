@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/decimal.h"
+
 namespace host {
 
 namespace {
@@ -17,13 +19,11 @@ std::vector<std::string> words(const std::string& s) {
 }
 
 bool toFloat(const std::string& s, float& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+    return engine::parseDecimal(s, v);
 }
 
 bool toDouble(const std::string& s, double& v) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(v);
+    return engine::parseDecimal(s, v);
 }
 
 bool toCount(const std::string& s, long& v) {

@@ -320,7 +320,7 @@ int Session::setUp() {
     sm.setView(view);
     if (sdlRenderer_) sdlRenderer_->setView(view);
     if (!o_.date.empty()) daily::setToday(daily::parseDay(o_.date));
-    dailyRecords_ = std::make_unique<DailyRecords>(o_.dataDir, o_.assets, !headless_);
+    dailyRecords_ = std::make_unique<DailyRecords>(o_.dataDir, o_.assets, !headless_, !o_.autoplay);
     dailyRecords_->install();
     launched_ = true;
     if (!app_->didFinishLaunching()) {

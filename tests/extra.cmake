@@ -55,3 +55,9 @@ set_tests_properties(kill.purchase_session PROPERTIES LABELS kill TIMEOUT 300 SK
 add_test(NAME long.kill_level
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/kill/store_kills.sh $<TARGET_FILE:lakeshine> ${PROJECT_BINARY_DIR}/assets level)
 set_tests_properties(long.kill_level PROPERTIES LABELS long TIMEOUT 1800 SKIP_RETURN_CODE 77)
+
+# The browser build in Debian's headless Chromium (label web); its first run sets up and builds the
+# browser libraries and the web build (scripts/web-build).
+add_test(NAME web.browser COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/run $<TARGET_FILE:lakeshine>
+  ${PROJECT_BINARY_DIR}/assets)
+set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 3600)

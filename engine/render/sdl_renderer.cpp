@@ -344,8 +344,13 @@ void SdlRenderer::uploadNewTextures() {
     std::vector<size_t> parallel, here;
     for (size_t i = 0; i < fresh.size(); ++i)
         (fresh[i]->pixels().empty() && !fresh[i]->path().ends_with(".jpg") ? parallel : here).push_back(i);
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads to decode on.
+    const unsigned workers = 0;
+#else
     const unsigned workers = std::min<unsigned>(unsigned(parallel.size()) > 1 ? unsigned(parallel.size()) : 0,
                                                 std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+#endif
     if (workers == 0) {
         for (size_t i : here) decode(i), upload(i);
         for (size_t i : parallel) decode(i), upload(i);

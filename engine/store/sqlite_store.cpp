@@ -239,9 +239,14 @@ SqliteStore::~SqliteStore() {
 }
 
 void SqliteStore::startCheckpointer() {
+#ifdef __EMSCRIPTEN__
+    // A browser page has no threads: the main connection keeps SQLite's own automatic checkpoints.
+    return;
+#else
     checkpointer_ = std::make_unique<Checkpointer>(path_);
     // Without the thread the main connection keeps SQLite's own automatic checkpoints.
     if (checkpointer_->running()) sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+#endif
 }
 
 SqliteStore::OpenResult SqliteStore::open(int busyMs, std::string& why) {
@@ -272,6 +277,11 @@ SqliteStore::OpenResult SqliteStore::open(int busyMs, std::string& why) {
     harden(db_);
     // Another program holding the file for a moment at start-up is waited for; a flush waits less.
     sqlite3_busy_timeout(db_, busyMs);
+#ifdef __EMSCRIPTEN__
+    // A browser page has one connection and no shared memory: under an exclusive lock, set before
+    // the first read, the log's index lives in the heap instead of a mapped file.
+    query(db_, "PRAGMA locking_mode=EXCLUSIVE", [](sqlite3_stmt*) {});
+#endif
 
     // Reading the header and every page's structure: a file of garbage or a torn page shows here.
     std::string check;

@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "engine/core/decimal.h"
 #include "engine/director/scene_manager.h"
 #include "engine/platform.h"
 #include "engine/store/settings_store.h"
@@ -218,8 +219,7 @@ bool wholeNumber(std::string_view w, long long low, long long high, long long& o
 
 bool decimal(std::string_view w, float& out) {
     if (w.empty() || w.size() > 32) return false;
-    auto r = std::from_chars(w.data(), w.data() + w.size(), out);
-    return r.ec == std::errc() && r.ptr == w.data() + w.size() && std::isfinite(out);
+    return engine::parseDecimal(w, out);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/input/panel_guard.h"
 #include "engine/platform.h"
 #include "engine/store/settings_store.h"
+#include "hint/Hint.h"
 #include "more/DailyLake.h"
 #include "more/MoreUi.h"
 #include "more/Stats.h"
@@ -22,11 +23,10 @@ void click() {
 }
 
 bool idleHintStored() {
-    return engine::getSideInt(engine::settings(), "hints", "idle", 0) == 1;
+    return hint::idleHintOn(engine::settings());
 }
 void storeIdleHint(bool on) {
-    engine::setSideInt(engine::settings(), "hints", "idle", on ? 1 : 0);
-    engine::settings().flush();
+    hint::setIdleHintOn(engine::settings(), on);
 }
 
 }  // namespace

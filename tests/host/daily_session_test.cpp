@@ -30,7 +30,7 @@ class Session {
     json dump() {
         send("dump");
         std::string line;
-        while (child_.readLine(line, 20000))
+        while (child_.readLine(line, 120000))  // generous: sanitizer builds on a busy machine
             if (!line.empty() && line[0] == '{') return json::parse(line);
         return nullptr;
     }

@@ -2,8 +2,9 @@
 // plus contact-sheet.png, an overview of every picture. The output is the same bytes on every run.
 //
 //   assetgen --out DIR [--jobs N] [--report]   generate; --report lists how each PNG was stored
-//   assetgen --list                 print "path x y w h" for every cell of every picture
-//   assetgen --files                print every file the generator writes
+//   assetgen --list                            print "path x y w h" for every cell of every picture
+//   assetgen --files                           print every file the generator writes
+//   assetgen --web-icons DIR                   write the web page's home-screen icons
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -27,6 +28,7 @@
 #include "painters.h"
 #include "particles.h"
 #include "sound.h"
+#include "web_icons.h"
 
 // libjpeg's header needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -212,7 +214,7 @@ bool writeContactSheet(const std::vector<Image>& images, const std::vector<Outco
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR [--jobs N] [--report] | --list | --files\n");
+    std::fprintf(stderr, "usage: assetgen --out DIR [--jobs N] [--report] | --list | --files | --web-icons DIR\n");
     return 2;
 }
 
@@ -236,6 +238,11 @@ int main(int argc, char** argv) {
             for (const auto& s : assetinv::sounds()) std::printf("%s\n", s.path.c_str());
             std::printf("contact-sheet.png\n");
             return 0;
+        }
+        if (a == "--web-icons" && i + 1 < argc) {
+            std::string error = art::writeWebIcons(argv[i + 1]);
+            if (!error.empty()) std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+            return error.empty() ? 0 : 1;
         }
         if (a == "--out" && i + 1 < argc) {
             outDir = argv[++i];

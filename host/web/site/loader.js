@@ -1,0 +1,202 @@
+// The page around the game: checks that the browser can run it, shows the download's progress,
+// mounts the saves folder from IndexedDB before the game starts, copies it back after each flush
+// and when the page is hidden, registers the service worker, and exports `lakeshine` for tests.
+(function () {
+  "use strict";
+
+  var loading = document.getElementById("loading");
+  var progress = document.getElementById("progress");
+  var message = document.getElementById("message");
+  var noticeBox = document.getElementById("notice");
+  var started = false;
+  var failed = false;
+
+  function fail(text) {
+    if (failed || started) return;
+    failed = true;
+    loading.hidden = false;
+    loading.classList.add("failed");
+    message.textContent = text;
+  }
+
+  var noticeShown = false;
+  // One message per visit: the player needs to know once, not at every flush.
+  function notice(text) {
+    if (noticeShown) return;
+    noticeShown = true;
+    noticeBox.textContent = text;
+    noticeBox.hidden = false;
+    setTimeout(function () { noticeBox.hidden = true; }, 8000);
+  }
+
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+    fail("This browser cannot run Lakeshine: it has no WebAssembly. Try an up-to-date browser.");
+    return;
+  }
+  (function checkWebGL() {
+    var probe = document.createElement("canvas");
+    var gl = null;
+    try { gl = probe.getContext("webgl") || probe.getContext("experimental-webgl"); } catch (e) { gl = null; }
+    if (!gl) {
+      fail("This browser cannot draw Lakeshine: WebGL is off or unavailable. Try another browser or turn on hardware acceleration.");
+      return;
+    }
+    var lose = gl.getExtension("WEBGL_lose_context");
+    if (lose) lose.loseContext();
+  })();
+  if (failed) return;
+
+  // Options from the address: ?seed=N replays a session exactly, ?ads=none hides the stand-in ads,
+  // ?step=manual leaves the frames to lakeshine.run("frames N") (tests replaying a script).
+  var params = new URLSearchParams(location.search);
+  var options = {};
+  if (params.has("seed")) {
+    var seed = params.get("seed");
+    if (/^[0-9]{1,10}$/.test(seed) && Number(seed) <= 4294967295) {
+      options.hasSeed = 1;
+      options.seed = Number(seed) | 0;
+    } else {
+      notice("The seed in the address is not a whole number from 0 to 4294967295; it is ignored.");
+    }
+  }
+  if (params.get("ads") === "none") options.ads = 0;
+  if (params.get("step") === "manual") options.manual = 1;
+
+  var storage = { ok: true, syncing: false, again: false, waiters: [] };
+
+  function settle() {
+    var w = storage.waiters;
+    storage.waiters = [];
+    w.forEach(function (f) { f(); });
+  }
+
+  // Copies the saves folder into IndexedDB; a copy asked for while one runs follows it.
+  function sync() {
+    if (!storage.ok) return;
+    if (storage.syncing) { storage.again = true; return; }
+    storage.syncing = true;
+    FS.syncfs(false, function (err) {
+      storage.syncing = false;
+      if (err) {
+        storage.ok = false;
+        notice("Progress cannot be saved: the browser refused the storage (" + (err.message || err) + ").");
+        settle();
+        return;
+      }
+      if (storage.again) { storage.again = false; sync(); return; }
+      settle();
+    });
+  }
+
+  function mountSaves() {
+    FS.mkdir("/save");
+    try {
+      if (!window.indexedDB) throw new Error("no IndexedDB");
+      FS.mount(IDBFS, {}, "/save");
+    } catch (e) {
+      storage.ok = false;
+      notice("Progress cannot be saved in this browser (no persistent storage); the game plays without it.");
+      return;
+    }
+    addRunDependency("lakeshine-saves");
+    FS.syncfs(true, function (err) {
+      if (err) {
+        storage.ok = false;
+        notice("Progress cannot be saved in this browser (storage unavailable); the game plays without it.");
+      }
+      removeRunDependency("lakeshine-saves");
+    });
+  }
+
+  // After the game has started, so that the worker's copies of the files come from the browser's
+  // cache instead of a second download.
+  function registerWorker() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("sw.js", { updateViaCache: "none" }).catch(function (e) {
+      console.log("offline play is unavailable: " + e);
+    });
+  }
+
+  var timing = { firstFrame: null };
+  var readyResolve;
+  var ready = new Promise(function (resolve) { readyResolve = resolve; });
+
+  var Module = {
+    canvas: document.getElementById("canvas"),
+    lakeshineOptions: options,
+    preRun: [mountSaves],
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.error(text); },
+    setStatus: function (text) {
+      if (started || failed || !text) return;
+      var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
+      if (m) {
+        progress.style.width = Math.round(100 * Number(m[1]) / Math.max(1, Number(m[2]))) + "%";
+        message.textContent = "Loading… " + (Number(m[1]) / 1048576).toFixed(1) + " of " + (Number(m[2]) / 1048576).toFixed(1) + " MB";
+      }
+    },
+    onAbort: function () {
+      fail("Lakeshine could not be loaded: a file of the game did not arrive. Check the connection and reload the page.");
+    },
+    lakeshineNotice: notice,
+    lakeshineSync: sync,
+    lakeshineStarted: function () {
+      started = true;
+      loading.hidden = true;
+      requestAnimationFrame(function () { timing.firstFrame = performance.now(); });
+      registerWorker();
+      readyResolve();
+    },
+    lakeshineFailed: fail
+  };
+  window.Module = Module;
+
+  // A download that fails inside the runtime's loaders surfaces as an uncaught error.
+  window.addEventListener("error", function (e) {
+    if (!started) fail("Lakeshine could not be loaded (" + (e.message || "a file is missing") + "). Check the connection and reload the page.");
+  });
+  window.addEventListener("unhandledrejection", function (e) {
+    if (!started) fail("Lakeshine could not be loaded (" + (e.reason && e.reason.message || e.reason) + "). Check the connection and reload the page.");
+  });
+
+  // Hidden page: the game goes to the background (frames and music stop, the store is flushed and
+  // copied); shown again: it comes back where it was.
+  document.addEventListener("visibilitychange", function () {
+    if (started) Module._lakeshine_set_hidden(document.hidden ? 1 : 0);
+  });
+  window.addEventListener("pagehide", function () {
+    if (started) Module._lakeshine_flush();
+  });
+
+  var loader = document.createElement("script");
+  loader.src = "lakeshine.js";
+  loader.onerror = function () {
+    fail("Lakeshine could not be loaded: lakeshine.js did not arrive. Check the connection and reload the page.");
+  };
+  document.body.appendChild(loader);
+
+
+  // For tests and tools: the same dump line as the desktop's `dump`, and its script commands.
+  window.lakeshine = {
+    ready: ready,
+    dump: function (what) {
+      return Module.ccall("lakeshine_dump", "string", ["string"], [what || ""]);
+    },
+    run: function (command) {
+      return Module.ccall("lakeshine_run", "string", ["string"], [command]);
+    },
+    // Milliseconds each animation frame took in the game (steps and drawing) since the last call.
+    frameTimes: function () {
+      return JSON.parse(Module.ccall("lakeshine_frame_times", "string", [], []));
+    },
+    // Resolves once every copy of the saves into IndexedDB asked for so far has finished.
+    saved: function () {
+      return new Promise(function (resolve) {
+        if (!storage.syncing) resolve(); else storage.waiters.push(resolve);
+      });
+    },
+    storageOk: function () { return storage.ok; },
+    // Milliseconds from the navigation to the first frame of the title.
+    timing: timing
+  };
+})();

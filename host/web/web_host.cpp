@@ -1,0 +1,471 @@
+// The web host: the game in a browser page. One fixed 1/60 s game step per animation frame (a few
+// more to catch up after a stall, never a burst), the canvas at the device pixel ratio, touch and
+// mouse as taps, page visibility as background and foreground, and the settings store on a folder
+// the page keeps in IndexedDB. The page's script (shell.html) mounts that folder before main runs.
+#include <SDL.h>
+#include <emscripten.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "dump.h"
+#include "engine/core/random.h"
+#include "engine/director/scene_manager.h"
+#include "engine/platform.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/resources/assets.h"
+#include "engine/resources/texture_cache.h"
+#include "engine/services/local_services.h"
+#include "engine/store/sqlite_store.h"
+#include "gesture_audio.h"
+#include "recorders.h"
+#include "script.h"
+
+namespace {
+
+// Where the page mounts its persistent folder, and where the packaged assets appear.
+constexpr const char* kSaveDir = "/save";
+constexpr const char* kAssetsDir = "/assets";
+// Catch-up after a stall: at most this many steps in one animation frame, and at most this much
+// time counted at all (a tab that comes back after minutes does not replay them).
+constexpr int kMaxStepsPerFrame = 4;
+constexpr double kMaxElapsed = 0.25;
+constexpr size_t kKeptFrameTimes = 20000;  // over five minutes at 60 Hz
+
+class WebHost {
+  public:
+    bool setUp();
+    void animationFrame();
+    std::string run(const std::string& line);
+    std::string dump(bool withSprites);
+    /// Milliseconds each drawn animation frame took (steps and drawing), as a JSON array; clears them.
+    std::string takeFrameTimes();
+    void setHidden(bool hidden);
+    void flushStore();
+
+  private:
+    void step();
+    void handleEvent(const SDL_Event& e);
+    void updateFrameSize();
+    void background();
+    void foreground();
+    void syncIfChanged();
+    engine::Vec2 designToPixels(float x, float y) const;
+
+    double interval_ = 1.0 / 60.0;
+    double last_ = 0, pending_ = 0;
+    bool manual_ = false;  // frames only through run("frames N"): a test replays a desktop script
+    bool inBackground_ = false;
+    bool mouseDown_ = false;
+    SDL_FingerID finger_ = 0;  // the finger that is down; others are ignored meanwhile
+    bool fingerDown_ = false;
+    sqlite3_int64 changesSynced_ = 0;
+    std::vector<float> frameMs_;  // at most kKeptFrameTimes, the oldest dropped
+
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::SqliteStore> store_;
+    webhost::GestureAudio sdlAudio_;  // opened on the first touch or click
+    std::unique_ptr<host::RecordedAudio> audio_;
+    engine::CallLog calls_;
+    std::unique_ptr<engine::LocalServices> services_;
+    std::unique_ptr<engine::LocalAds> ads_;
+    std::unique_ptr<host::LoggedServices> loggedServices_;
+    std::unique_ptr<host::LoggedAds> loggedAds_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    engine::NullRenderer nullRenderer_;
+    host::ObservingRenderer observer_{nullptr};
+    std::unique_ptr<AppDelegate> app_;
+};
+
+WebHost* theHost = nullptr;
+
+double seconds() {
+    return emscripten_get_now() / 1000.0;
+}
+
+// The page's options (from its address): a fixed seed, ads, frames stepped by a test.
+int pageOption(const char* name, int fallback) {
+    return EM_ASM_INT(
+        {
+            var o = Module["lakeshineOptions"] || {};
+            var v = o[UTF8ToString($0)];
+            return v == undefined ? $1 : (v | 0);
+        },
+        name, fallback);
+}
+
+void reportStore(const std::string& line) {
+    // One message on the page as well as in the log: the player learns that progress is not kept.
+    std::fprintf(stdout, "%s\n", line.c_str());
+    EM_ASM(
+        {
+            if (Module["lakeshineNotice"]) Module["lakeshineNotice"](UTF8ToString($0));
+        },
+        line.c_str());
+}
+
+bool WebHost::setUp() {
+    // Touches reach the game as fingers only; SDL's mouse events made from them would tap twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    engine::Assets::setRoot(kAssetsDir);
+    // A picture is decoded when a frame first draws it, and its pixels dropped once uploaded.
+    engine::TextureCache::instance().setRetainPixels(false);
+    if (pageOption("hasSeed", 0)) engine::Random::setFixedSeed(uint32_t(pageOption("seed", 0)));
+    manual_ = pageOption("manual", 0) != 0;
+
+    engine::SqliteStore::setReporter(reportStore);
+    store_ = std::make_unique<engine::SqliteStore>(kSaveDir);
+    audio_ = std::make_unique<host::RecordedAudio>(sdlAudio_);
+    services_ = std::make_unique<engine::LocalServices>(store_->connection());
+    ads_ = std::make_unique<engine::LocalAds>(pageOption("ads", 1) != 0);
+    loggedServices_ = std::make_unique<host::LoggedServices>(*services_, calls_);
+    loggedAds_ = std::make_unique<host::LoggedAds>(*ads_, calls_);
+
+    // The canvas is sized by the page's style sheet (the whole viewport); SDL sizes its pixels at the
+    // device pixel ratio and reports each change of the viewport as a resize.
+    window_ = SDL_CreateWindow("Lakeshine", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 1136,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) renderer_ = engine::SdlRenderer::createForWindow(window_, false);
+    if (!renderer_) {
+        std::fprintf(stderr, "cannot draw on the page: %s\n", SDL_GetError());
+        return false;
+    }
+    renderer_->setPresentOnEndFrame(false);
+    observer_.setInner(renderer_.get());
+
+    engine::Platform platform;
+    platform.store = store_.get();
+    platform.audio = audio_.get();
+    platform.services = loggedServices_.get();
+    platform.ads = loggedAds_.get();
+    platform.renderer = &observer_;
+    engine::install(platform);
+
+    auto& sm = engine::SceneManager::instance();
+    sm.setRenderer(&observer_);
+    app_ = std::make_unique<AppDelegate>();
+    engine::Size frame = renderer_->outputSize();
+    engine::RenderView::setDefaultFrame(frame);
+    engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
+    view->setSurfaceAttributes(app_->surfaceAttributes());
+    sm.setView(view);
+    renderer_->setView(view);
+    if (!app_->didFinishLaunching()) {
+        std::fprintf(stderr, "the game did not start\n");
+        return false;
+    }
+    interval_ = sm.getAnimationInterval() > 0 ? sm.getAnimationInterval() : 1.0 / 60.0;
+    if (store_->connection()) changesSynced_ = sqlite3_total_changes64(store_->connection());
+    last_ = seconds();
+    return true;
+}
+
+void WebHost::step() {
+    engine::SceneManager::instance().runFrame(interval_);
+}
+
+void WebHost::animationFrame() {
+    if (manual_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    double now = seconds();
+    double elapsed = now - last_;
+    last_ = now;
+    if (inBackground_) {
+        // A hidden page gets no animation frames; should one arrive, nothing moves or draws.
+        pending_ = 0;
+        return;
+    }
+    // A display at 60 Hz jitters around the interval: such a frame counts as exactly one step.
+    if (std::abs(elapsed - interval_) < interval_ * 0.05) elapsed = interval_;
+    pending_ += std::min(elapsed, kMaxElapsed);
+    int ran = 0;
+    while (pending_ >= interval_ - 1e-9 && ran < kMaxStepsPerFrame) {
+        step();
+        pending_ -= interval_;
+        ++ran;
+    }
+    if (ran == kMaxStepsPerFrame) pending_ = 0;
+    if (ran > 0) {
+        renderer_->present();
+        if (frameMs_.size() >= kKeptFrameTimes)
+            frameMs_.erase(frameMs_.begin(), frameMs_.begin() + kKeptFrameTimes / 2);
+        frameMs_.push_back(float((seconds() - now) * 1000.0));
+    }
+    syncIfChanged();
+}
+
+void WebHost::updateFrameSize() {
+    engine::Size out = renderer_->outputSize();
+    if (auto* view = engine::SceneManager::instance().getView(); view && out.width > 0 && out.height > 0)
+        view->setFrameSize(out);
+}
+
+void WebHost::handleEvent(const SDL_Event& e) {
+    auto& sm = engine::SceneManager::instance();
+    switch (e.type) {
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                updateFrameSize();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !inBackground_ &&
+                !fingerDown_) {
+                mouseDown_ = true;
+                sdlAudio_.unlock();
+                int w = 0, h = 0;
+                SDL_GetWindowSize(window_, &w, &h);
+                engine::Size out = renderer_->outputSize();
+                sm.touchBegan(0, {e.button.x * out.width / float(w > 0 ? w : 1),
+                                  e.button.y * out.height / float(h > 0 ? h : 1)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP: {
+            if (!mouseDown_) break;
+            if (e.type == SDL_MOUSEMOTION && e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (e.type == SDL_MOUSEBUTTONUP &&
+                (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT))
+                break;
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            engine::Size out = renderer_->outputSize();
+            float x = float(e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x);
+            float y = float(e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y);
+            engine::Vec2 p{x * out.width / float(w > 0 ? w : 1), y * out.height / float(h > 0 ? h : 1)};
+            if (e.type == SDL_MOUSEMOTION) {
+                sm.touchMoved(0, p);
+            } else {
+                mouseDown_ = false;
+                sm.touchEnded(0, p);
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.type == SDL_FINGERDOWN) {
+                // One finger at a time: a second one while the first is down goes nowhere.
+                if (inBackground_ || fingerDown_ || mouseDown_) break;
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                sdlAudio_.unlock();
+            } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
+                break;
+            }
+            engine::Size out = renderer_->outputSize();
+            engine::Vec2 p{e.tfinger.x * out.width, e.tfinger.y * out.height};
+            if (e.type == SDL_FINGERDOWN) {
+                sm.touchBegan(1, p);
+            } else if (e.type == SDL_FINGERMOTION) {
+                sm.touchMoved(1, p);
+            } else {
+                fingerDown_ = false;
+                sm.touchEnded(1, p);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WebHost::background() {
+    if (inBackground_) return;
+    inBackground_ = true;
+    auto& sm = engine::SceneManager::instance();
+    if (mouseDown_) sm.touchCancelled(0, {});
+    if (fingerDown_) sm.touchCancelled(1, {});
+    mouseDown_ = fingerDown_ = false;
+    app_->didEnterBackground();
+    flushStore();
+    // Silence at once: the mixer's buffers would otherwise play on while the page is hidden.
+    EM_ASM({
+        var ctx = Module["SDL2"] && Module["SDL2"].audioContext;
+        if (ctx && ctx.state == "running") ctx.suspend();
+    });
+}
+
+void WebHost::foreground() {
+    if (!inBackground_) return;
+    inBackground_ = false;
+    EM_ASM({
+        var ctx = Module["SDL2"] && Module["SDL2"].audioContext;
+        if (ctx && ctx.state == "suspended") ctx.resume();
+    });
+    app_->willEnterForeground();
+    // The first frame after coming back has a normal step, not the time spent hidden.
+    last_ = seconds();
+    pending_ = 0;
+}
+
+void WebHost::setHidden(bool hidden) {
+    if (hidden)
+        background();
+    else
+        foreground();
+}
+
+void WebHost::flushStore() {
+    if (store_) store_->flush();
+    syncIfChanged();
+}
+
+// After every flush the store's file (and its log) is copied into IndexedDB; the page queues a copy
+// while one is running, so the last state always arrives.
+void WebHost::syncIfChanged() {
+    sqlite3* db = store_ ? store_->connection() : nullptr;
+    if (!db) return;
+    sqlite3_int64 changes = sqlite3_total_changes64(db);
+    if (changes == changesSynced_) return;
+    changesSynced_ = changes;
+    EM_ASM({
+        if (Module["lakeshineSync"]) Module["lakeshineSync"]();
+    });
+}
+
+engine::Vec2 WebHost::designToPixels(float x, float y) const {
+    auto* view = engine::SceneManager::instance().getView();
+    return view ? view->designToView({x, y}) : engine::Vec2{x, 1136.f - y};
+}
+
+std::string WebHost::dump(bool withSprites) {
+    host::DumpSources src{store_.get(), audio_.get(), &calls_, ads_.get(), &observer_};
+    return host::dumpState(src, withSprites).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string WebHost::takeFrameTimes() {
+    std::string out = nlohmann::json(frameMs_).dump();
+    frameMs_.clear();
+    return out;
+}
+
+// The desktop's script commands, run at once: "frames N" also delivers the touches the page has
+// received since the last frame, so a test can tap through the page and step like a script.
+std::string WebHost::run(const std::string& line) {
+    host::Command c;
+    std::string error;
+    if (!host::parseCommand(line, interval_, c, error)) return "error: " + error;
+    auto& sm = engine::SceneManager::instance();
+    // Only the last frame of a run is drawn on the page (a test's long waits would otherwise draw
+    // thousands of frames nobody sees); the others go to the null renderer, as headless frames do.
+    auto frames = [&](long n) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handleEvent(e);
+        observer_.setInner(&nullRenderer_);
+        for (long i = 0; i + 1 < n; ++i) step();
+        observer_.setInner(renderer_.get());
+        if (n > 0) {
+            step();
+            renderer_->present();
+        }
+        syncIfChanged();
+    };
+    switch (c.kind) {
+        case host::Command::None:
+            break;
+        case host::Command::Tap:
+            sm.touchBegan(0, designToPixels(c.x, c.y));
+            frames(1);
+            sm.touchEnded(0, designToPixels(c.x, c.y));
+            frames(1);
+            break;
+        case host::Command::Press:
+            sm.touchBegan(0, designToPixels(c.x, c.y));
+            frames(1);
+            break;
+        case host::Command::Release:
+            sm.touchEnded(0, designToPixels(c.x, c.y));
+            frames(1);
+            break;
+        case host::Command::Wait:
+        case host::Command::Frames:
+            frames(c.frames);
+            break;
+        case host::Command::Dump:
+        case host::Command::DumpSprites:
+            return dump(c.kind == host::Command::DumpSprites);
+        case host::Command::Screenshot:
+            return "error: the page takes no screenshots; capture the canvas instead";
+        case host::Command::Background:
+            background();
+            break;
+        case host::Command::Foreground:
+            foreground();
+            break;
+        case host::Command::Quit:
+            flushStore();
+            break;
+    }
+    return "";
+}
+
+void onAnimationFrame() {
+    theHost->animationFrame();
+}
+
+std::string returned;  // the text handed to the page stays valid until the next call
+
+}  // namespace
+
+extern "C" {
+
+// Links SDL's audio helpers in (page_library.js); does nothing.
+void lakeshine_link_audio_helpers();
+
+EMSCRIPTEN_KEEPALIVE const char* lakeshine_dump(const char* what) {
+    std::string w = what ? what : "";
+    returned = theHost ? theHost->dump(w == "sprites") : std::string("null");
+    return returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lakeshine_run(const char* line) {
+    returned = theHost ? theHost->run(line ? line : "") : std::string("error: the game is not running");
+    return returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lakeshine_frame_times() {
+    returned = theHost ? theHost->takeFrameTimes() : std::string("[]");
+    return returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void lakeshine_set_hidden(int hidden) {
+    if (theHost) theHost->setHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void lakeshine_flush() {
+    if (theHost) theHost->flushStore();
+}
+
+}  // extern "C"
+
+int main() {
+    lakeshine_link_audio_helpers();
+    static WebHost host;
+    theHost = &host;
+    if (!host.setUp()) {
+        EM_ASM({
+            if (Module["lakeshineFailed"]) Module["lakeshineFailed"]("The game could not start.");
+        });
+        theHost = nullptr;
+        return 1;
+    }
+    EM_ASM({
+        if (Module["lakeshineStarted"]) Module["lakeshineStarted"]();
+    });
+    // 0 frames per second: the browser's animation frames; main returns and the page keeps running.
+    emscripten_set_main_loop(onAnimationFrame, 0, 0);
+    return 0;
+}
