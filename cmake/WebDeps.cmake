@@ -37,3 +37,5 @@ lakeshine_web_library(PkgConfig::SQLITE3 LIBS libsqlite3.a)
 lakeshine_web_library(box2d::box2d LIBS libbox2d.a)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${_web_prefix}/include")
+# The page runs on one thread: libraries that ask for threads get none (and use none in the page).
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

@@ -61,3 +61,8 @@ set_tests_properties(long.kill_level PROPERTIES LABELS long TIMEOUT 1800 SKIP_RE
 add_test(NAME web.browser COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/run $<TARGET_FILE:lakeshine>
   ${PROJECT_BINARY_DIR}/assets)
 set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 3600)
+
+# The host suite also tests the code both hosts share (the frame clock).
+if(TARGET test_host)
+  target_link_libraries(test_host PRIVATE lakeshine_host_common)
+endif()

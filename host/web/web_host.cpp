@@ -23,9 +23,12 @@
 #include "engine/resources/texture_cache.h"
 #include "engine/services/local_services.h"
 #include "engine/store/sqlite_store.h"
+#include "frame_clock.h"
 #include "gesture_audio.h"
+#include "hint/Hint.h"
 #include "recorders.h"
 #include "script.h"
+#include "solver/hint_provider.h"
 
 namespace {
 
@@ -59,7 +62,8 @@ class WebHost {
     engine::Vec2 designToPixels(float x, float y) const;
 
     double interval_ = 1.0 / 60.0;
-    double last_ = 0, pending_ = 0;
+    double last_ = 0;
+    host::FrameClock clock_{1.0 / 60.0, kMaxStepsPerFrame, kMaxElapsed};
     bool manual_ = false;  // frames only through run("frames N"): a test replays a desktop script
     bool inBackground_ = false;
     bool mouseDown_ = false;
@@ -156,6 +160,8 @@ bool WebHost::setUp() {
     auto& sm = engine::SceneManager::instance();
     sm.setRenderer(&observer_);
     app_ = std::make_unique<AppDelegate>();
+    // Hints from the solver, searched inside the request: the page has no thread to search on.
+    hint::setProvider(std::make_shared<solver::HintProvider>(false));
     engine::Size frame = renderer_->outputSize();
     engine::RenderView::setDefaultFrame(frame);
     engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
@@ -167,6 +173,7 @@ bool WebHost::setUp() {
         return false;
     }
     interval_ = sm.getAnimationInterval() > 0 ? sm.getAnimationInterval() : 1.0 / 60.0;
+    clock_ = host::FrameClock(interval_, kMaxStepsPerFrame, kMaxElapsed);
     if (store_->connection()) changesSynced_ = sqlite3_total_changes64(store_->connection());
     last_ = seconds();
     return true;
@@ -185,19 +192,11 @@ void WebHost::animationFrame() {
     last_ = now;
     if (inBackground_) {
         // A hidden page gets no animation frames; should one arrive, nothing moves or draws.
-        pending_ = 0;
+        clock_.reset();
         return;
     }
-    // A display at 60 Hz jitters around the interval: such a frame counts as exactly one step.
-    if (std::abs(elapsed - interval_) < interval_ * 0.05) elapsed = interval_;
-    pending_ += std::min(elapsed, kMaxElapsed);
-    int ran = 0;
-    while (pending_ >= interval_ - 1e-9 && ran < kMaxStepsPerFrame) {
-        step();
-        pending_ -= interval_;
-        ++ran;
-    }
-    if (ran == kMaxStepsPerFrame) pending_ = 0;
+    const int ran = clock_.advance(elapsed);
+    for (int i = 0; i < ran; ++i) step();
     if (ran > 0) {
         renderer_->present();
         if (frameMs_.size() >= kKeptFrameTimes)
@@ -253,6 +252,10 @@ void WebHost::handleEvent(const SDL_Event& e) {
             }
             break;
         }
+        case SDL_KEYDOWN:
+            // The hint key, as on the desktop.
+            if (!e.key.repeat && !inBackground_ && e.key.keysym.sym == SDLK_h) app_->keyPressed("H");
+            break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
@@ -308,7 +311,7 @@ void WebHost::foreground() {
     app_->willEnterForeground();
     // The first frame after coming back has a normal step, not the time spent hidden.
     last_ = seconds();
-    pending_ = 0;
+    clock_.reset();
 }
 
 void WebHost::setHidden(bool hidden) {
@@ -399,6 +402,10 @@ std::string WebHost::run(const std::string& line) {
             return dump(c.kind == host::Command::DumpSprites);
         case host::Command::Screenshot:
             return "error: the page takes no screenshots; capture the canvas instead";
+        case host::Command::Key:
+            app_->keyPressed(c.path);
+            frames(1);
+            break;
         case host::Command::Background:
             background();
             break;

@@ -240,7 +240,10 @@ async function main() {
   opts.shotsDir = opts.shots || fs.mkdtempSync(path.join(os.tmpdir(), "lakeshine-web-shots-"));
   fs.mkdirSync(opts.shotsDir, { recursive: true });
   const chromium = findChromium(opts.chromium);
-  const server = await startServer(opts.site);
+  // A copy of the site, so that a new version of it can be published during the test.
+  const siteCopy = fs.mkdtempSync(path.join(os.tmpdir(), "lakeshine-web-site-"));
+  fs.cpSync(opts.site, siteCopy, { recursive: true });
+  const server = await startServer(siteCopy);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "lakeshine-web-profile-"));
   let browser;
   try {
@@ -282,6 +285,23 @@ async function main() {
       "a reload keeps the store: " + firstDifference(d.store, storeBefore, "store"));
     check(d.store.money === storeBefore.money && d.store.money > 0, "money survives the reload");
 
+    // ---- a new version of the site replaces the cached one and keeps the saves ----
+    await page.evaluate("navigator.serviceWorker.ready");
+    const cacheNames = () => page.evaluate(() => caches.keys());
+    const before = await cacheNames();
+    check(before.length === 1, "one cache for the build (" + before + ")");
+    const swFile = path.join(siteCopy, "sw.js");
+    fs.writeFileSync(swFile, fs.readFileSync(swFile, "utf8").replace(/const CACHE = "lakeshine-([0-9a-f]+)"/, 'const CACHE = "lakeshine-$1next"'));
+    await openGame(page, server.url);
+    const replaced = await page.waitForFunction(async () => {
+      const k = await caches.keys();
+      return k.length === 1 && k[0].endsWith("next") ? k : null;
+    }, { timeout: 30000, polling: 200 }).then((h) => h.jsonValue()).catch(() => null);
+    check(replaced !== null, "the new version's cache replaces the old one (" + (await cacheNames()) + ")");
+    await openGame(page, server.url);
+    d = JSON.parse(await dumpOf(page));
+    check(firstDifference(d.store, storeBefore, "store") === null, "the saves are kept across the new version");
+
     // ---- offline: the service worker has the files ----
     await page.waitForFunction("navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready", { timeout: 30000 });
     await page.evaluate("navigator.serviceWorker.ready");
@@ -297,6 +317,17 @@ async function main() {
     check(d.store.money === storeBefore.money, "offline, the saves are there");
     await sleep(1000);  // past the screen's fade
     await page.screenshot({ path: path.join(opts.shotsDir, "offline-map.png") });
+
+    // ---- a rotated phone: the canvas follows at the device pixel ratio ----
+    const sizeOf = () => page.evaluate(() => [document.getElementById("canvas").width, document.getElementById("canvas").height]);
+    await page.setViewport({ ...VIEW, width: VIEW.height, height: VIEW.width });
+    await page.waitForFunction("document.getElementById('canvas').width === 2532", { timeout: 10000, polling: 100 }).catch(() => {});
+    let size = await sizeOf();
+    check(size[0] === 2532 && size[1] === 1170, "turned to landscape the canvas is 2532 x 1170 pixels (" + size + ")");
+    await page.setViewport(VIEW);
+    await page.waitForFunction("document.getElementById('canvas').width === 1170", { timeout: 10000, polling: 100 }).catch(() => {});
+    size = await sizeOf();
+    check(size[0] === 1170 && size[1] === 2532, "back in portrait the canvas is 1170 x 2532 pixels (" + size + ")");
 
     // ---- hidden and shown: frames and music stop, then go on ----
     const other = await browser.newPage();
@@ -321,6 +352,23 @@ async function main() {
     check(problems.length === 0, "no console errors or warnings: " + problems.join(" | "));
     await page.setOfflineMode(false);
 
+    // ---- no storage (a private window that refuses IndexedDB): one message, and the game plays ----
+    {
+      const ctx = await browser.createBrowserContext();
+      const p = await ctx.newPage();
+      await p.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { get: () => undefined }));
+      await openGame(p, server.url);
+      const note = await p.evaluate(() => lakeshine.notices.join(" | "));
+      check(note && /cannot be saved/.test(note), "without storage the page says progress cannot be saved (" + note + ")");
+      await p.waitForFunction("JSON.parse(lakeshine.dump()).frame > 60", { timeout: 30000, polling: 100 });
+      const at = designToClient(320, 200);
+      await p.mouse.click(at.x, at.y);
+      const went = await p.waitForFunction("JSON.parse(lakeshine.dump()).scene === 'SelectMapScene'", { timeout: 20000, polling: 100 })
+        .then(() => true).catch(() => false);
+      check(went, "without storage the game still plays");
+      await ctx.close();
+    }
+
     // ---- a file that does not arrive: the loading screen says so ----
     console.log("missing files");
     for (const missing of ["lakeshine.wasm", "lakeshine.data"]) {
@@ -340,6 +388,7 @@ async function main() {
     if (browser) await browser.close();
     server.child.kill();
     fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(siteCopy, { recursive: true, force: true });
   }
   console.log("screenshots in " + opts.shotsDir);
   if (failures.length) {

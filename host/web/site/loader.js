@@ -19,13 +19,17 @@
     message.textContent = text;
   }
 
-  var noticeShown = false;
-  // One message per visit: the player needs to know once, not at every flush.
+  var notices = [];
+  // One message per visit: the player needs to know once, not at every flush. It stays for a while
+  // after the game appears (a message shown during a slow download would otherwise go unseen).
   function notice(text) {
-    if (noticeShown) return;
-    noticeShown = true;
+    if (notices.length) return;
+    notices.push(text);
     noticeBox.textContent = text;
     noticeBox.hidden = false;
+    if (started) hideNoticeLater();
+  }
+  function hideNoticeLater() {
     setTimeout(function () { noticeBox.hidden = true; }, 8000);
   }
 
@@ -143,6 +147,7 @@
     lakeshineStarted: function () {
       started = true;
       loading.hidden = true;
+      if (notices.length) hideNoticeLater();
       requestAnimationFrame(function () { timing.firstFrame = performance.now(); });
       registerWorker();
       readyResolve();
@@ -196,6 +201,8 @@
       });
     },
     storageOk: function () { return storage.ok; },
+    // The messages shown to the player (at most one a visit).
+    notices: notices,
     // Milliseconds from the navigation to the first frame of the title.
     timing: timing
   };
