@@ -66,3 +66,7 @@ set_tests_properties(web.browser PROPERTIES LABELS web TIMEOUT 3600)
 if(TARGET test_host)
   target_link_libraries(test_host PRIVATE lakeshine_host_common)
 endif()
+
+# The layout of every C++ file is clang-format's (scripts/check-format --fix formats the files that differ).
+add_test(NAME format.clang_format COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-format)
+set_tests_properties(format.clang_format PROPERTIES LABELS format)
