@@ -50,10 +50,10 @@ void addAutoplayOptions(CLI::App& app, Options& o) {
     app.add_option("--runs", o.autoplayRuns, "With --autoplay: play the range N times (default 1)")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000).description(""));
-    app.add_option(
-           "--search", searchShape,
-           "With --autoplay: the search's beam width and its budget of model pops a search (default 16x150000; "
-           "smaller is faster and weaker)")
+    app.add_option("--search", searchShape,
+                   "With --autoplay: the search's beam width and its budget of model pops a search (default "
+                   "16x150000; "
+                   "smaller is faster and weaker)")
         ->type_name("WIDTHxNODES");
     app.add_option("--tour", tourDir,
                    "Tap through every screen and play one level, saving a PNG of each stop into DIR ('-': "
@@ -78,8 +78,9 @@ int Session::runAutoplay() {
         char x = 0, rest = 0;
         if (std::sscanf(searchShape.c_str(), "%d%c%ld%c", &width, &x, &nodes, &rest) != 3 || x != 'x' ||
             width < 1 || width > 200 || nodes < 1 || nodes > 100000000) {
-            complain("--search: expected WIDTHxNODES with a width of 1-200 and 1-100000000 model pops, got '" +
-                     searchShape + "'");
+            complain(
+                "--search: expected WIDTHxNODES with a width of 1-200 and 1-100000000 model pops, got '" +
+                searchShape + "'");
             return 2;
         }
         po.search.width = width;

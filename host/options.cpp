@@ -109,12 +109,14 @@ void complain(const std::string& message) {
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{
         "Lakeshine: a tap-to-pop puzzle game.\n"
-        "Runs in a window (H shows a hint while a level is played), or headless from a script of commands (one a line, '#' starts a comment):\n"
+        "Runs in a window (H shows a hint while a level is played), or headless from a script of commands "
+        "(one a line, '#' starts a comment):\n"
         "  tap X Y          touch began at design point (X, Y), one frame, touch ended, one frame\n"
         "  press X Y        touch began, one frame          release X Y   touch ended, one frame\n"
         "  wait SECONDS     simulated time at exactly 1/60 s a frame (at most 3600)\n"
         "  frames N         run N frames (at most an hour of game time)\n"
-        "  key H            the H key (a hint on the board: the next pop under a highlight for 2 s), one frame\n"
+        "  key H            the H key (a hint on the board: the next pop under a highlight for 2 s), one "
+        "frame\n"
         "  dump             one JSON line: frame, time, scene, stack, transition, config, store,\n"
         "                   audio, services, stats (and board while a level is played, daily\n"
         "                   while the daily lake is)\n"

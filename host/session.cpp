@@ -331,7 +331,8 @@ int Session::setUp() {
     app_ = std::make_unique<AppDelegate>();
     // Hints come from the solver: on a worker thread in a window played by hand, so no frame waits for
     // a search; inside the request in scripted and headless runs, so their dumps are the same every time.
-    hint::setProvider(std::make_shared<solver::HintProvider>(!headless_ && o_.script.empty() && !o_.autoplay));
+    hint::setProvider(
+        std::make_shared<solver::HintProvider>(!headless_ && o_.script.empty() && !o_.autoplay));
     engine::RenderView::setDefaultFrame(frame);
     engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
     view->setSurfaceAttributes(app_->surfaceAttributes());

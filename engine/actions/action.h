@@ -13,7 +13,7 @@ namespace engine {
 class Node;
 
 class Action : public RefCounted {
-public:
+  public:
     /// Binds the action to its target and captures start values (move-to and scale-to start from the
     /// node's value at this moment, not at creation).
     virtual void startWithTarget(Node* target);
@@ -34,21 +34,21 @@ public:
     int tag() const { return tag_; }
     void setTag(int t) { tag_ = t; }
 
-protected:
+  protected:
     Node* target_ = nullptr;  // not retained: the manager keeps the target alive while it runs
     int tag_ = -1;
 };
 
 /// An action with a fixed duration, applying progress t in [0, 1].
 class IntervalAction : public Action {
-public:
+  public:
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return done_; }
     double duration() const override { return duration_; }
     double elapsed() const { return elapsed_; }
 
-protected:
+  protected:
     explicit IntervalAction(double duration) : duration_(duration < 0 ? 0 : duration) {}
     /// Applies progress t (0..1) to the target.
     virtual void apply(float t) = 0;
@@ -60,14 +60,14 @@ protected:
 
 /// An action that happens at once when reached.
 class InstantAction : public Action {
-public:
+  public:
     /// Re-arms the action, so a repeated sequence runs it again each time round.
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return done_; }
     double duration() const override { return 0; }
 
-protected:
+  protected:
     virtual void execute() = 0;
     bool done_ = false;
 };

@@ -13,7 +13,7 @@ class Action;
 class Node;
 
 class ActionManager {
-public:
+  public:
     static ActionManager& instance();
 
     /// Starts the action on the target (the manager retains both while it runs).
@@ -31,7 +31,7 @@ public:
     /// Drops everything (tests, shutdown).
     void clear();
 
-private:
+  private:
     struct Entry {
         Ptr<Action> action;
         Ptr<Node> target;

@@ -13,63 +13,63 @@
 namespace engine {
 
 class MoveTo : public IntervalAction {
-public:
+  public:
     static MoveTo* create(double duration, Vec2 to);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
 
-protected:
+  protected:
     MoveTo(double d, Vec2 to) : IntervalAction(d), to_(to) {}
     void apply(float t) override;
     Vec2 from_, to_;
 };
 
 class MoveBy : public IntervalAction {
-public:
+  public:
     static MoveBy* create(double duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     MoveBy(double d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
     void apply(float t) override;
     Vec2 from_, delta_;
 };
 
 class ScaleTo : public IntervalAction {
-public:
+  public:
     static ScaleTo* create(double duration, float scale);
     static ScaleTo* create(double duration, float sx, float sy);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
 
-protected:
+  protected:
     ScaleTo(double d, float sx, float sy) : IntervalAction(d), toX_(sx), toY_(sy) {}
     void apply(float t) override;
     float fromX_ = 1, fromY_ = 1, toX_, toY_;
 };
 
 class RotateBy : public IntervalAction {
-public:
+  public:
     static RotateBy* create(double duration, float deltaDegrees);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     RotateBy(double d, float delta) : IntervalAction(d), delta_(delta) {}
     void apply(float t) override;
     float from_ = 0, delta_;
 };
 
 class RotateTo : public IntervalAction {
-public:
+  public:
     static RotateTo* create(double duration, float degrees);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
 
-protected:
+  protected:
     RotateTo(double d, float to) : IntervalAction(d), to_(to) {}
     void apply(float t) override;
     float from_ = 0, to_;
@@ -77,12 +77,12 @@ protected:
 
 /// Opacity from its value at start to `opacity` (0..255).
 class FadeTo : public IntervalAction {
-public:
+  public:
     static FadeTo* create(double duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     Action* clone() const override;
 
-protected:
+  protected:
     FadeTo(double d, uint8_t to) : IntervalAction(d), to_(to) {}
     void apply(float t) override;
     uint8_t from_ = 255, to_;
@@ -90,39 +90,39 @@ protected:
 
 /// Fade to 255.
 class FadeIn : public FadeTo {
-public:
+  public:
     static FadeIn* create(double duration);
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     explicit FadeIn(double d) : FadeTo(d, 255) {}
 };
 
 /// Fade to 0.
 class FadeOut : public FadeTo {
-public:
+  public:
     static FadeOut* create(double duration);
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     explicit FadeOut(double d) : FadeTo(d, 0) {}
 };
 
 class DelayTime : public IntervalAction {
-public:
+  public:
     static DelayTime* create(double duration);
     Action* clone() const override;
 
-protected:
+  protected:
     explicit DelayTime(double d) : IntervalAction(d) {}
     void apply(float) override {}
 };
 
 /// Shows the frames of an animation on its target sprite. The first frame shows as soon as it starts.
 class Animate : public IntervalAction {
-public:
+  public:
     /// Null when animation is null.
     static Animate* create(Animation* animation);
     void startWithTarget(Node* target) override;
@@ -131,7 +131,7 @@ public:
     Action* reverse() const override;
     Animation* animation() const { return animation_.get(); }
 
-protected:
+  protected:
     explicit Animate(Animation* a);
     void apply(float t) override;
     Ptr<Animation> animation_;
@@ -139,43 +139,43 @@ protected:
 };
 
 class CallFunc : public InstantAction {
-public:
+  public:
     static CallFunc* create(std::function<void()> fn);
     Action* clone() const override;
 
-protected:
+  protected:
     explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
     void execute() override;
     std::function<void()> fn_;
 };
 
 class Show : public InstantAction {
-public:
+  public:
     static Show* create();
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     void execute() override;
 };
 
 class Hide : public InstantAction {
-public:
+  public:
     static Hide* create();
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     void execute() override;
 };
 
 /// Sets the target's position at once.
 class Place : public InstantAction {
-public:
+  public:
     static Place* create(Vec2 p);
     Action* clone() const override;
 
-protected:
+  protected:
     explicit Place(Vec2 p) : p_(p) {}
     void execute() override;
     Vec2 p_;
@@ -183,17 +183,17 @@ protected:
 
 /// Removes the target from its parent (with clean-up); the node lives until the frame ends.
 class RemoveSelf : public InstantAction {
-public:
+  public:
     static RemoveSelf* create();
     Action* clone() const override;
 
-protected:
+  protected:
     void execute() override;
 };
 
 /// Runs its steps one after another on the same target.
 class Sequence : public Action {
-public:
+  public:
     /// Null entries are skipped; an empty sequence finishes at once.
     static Sequence* create(std::initializer_list<Action*> steps);
     static Sequence* create(const std::vector<Action*>& steps);
@@ -206,14 +206,14 @@ public:
     /// The steps reversed, each reversed.
     Action* reverse() const override;
 
-protected:
+  protected:
     std::vector<Ptr<Action>> steps_;
     size_t index_ = 0;
 };
 
 /// Runs its children together; ends with the longest.
 class Spawn : public Action {
-public:
+  public:
     static Spawn* create(std::initializer_list<Action*> children);
     static Spawn* create(const std::vector<Action*>& children);
     void startWithTarget(Node* target) override;
@@ -224,13 +224,13 @@ public:
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     std::vector<Ptr<Action>> children_;
 };
 
 /// Runs the inner action `times` times back to back.
 class Repeat : public Action {
-public:
+  public:
     static Repeat* create(Action* inner, unsigned times);
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
@@ -240,14 +240,14 @@ public:
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     Ptr<Action> proto_, current_;
     unsigned times_ = 0, count_ = 0;
 };
 
 /// Runs the inner action again and again until stopped.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(Action* inner);
     void startWithTarget(Node* target) override;
     double advance(double dt) override;
@@ -257,7 +257,7 @@ public:
     Action* clone() const override;
     Action* reverse() const override;
 
-protected:
+  protected:
     Ptr<Action> proto_, current_;
 };
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class AudioEngine {
-public:
+  public:
     virtual ~AudioEngine() = default;
     /// Starting a track replaces the one playing.
     virtual void playBackgroundMusic(const std::string& path, bool loop) = 0;
@@ -15,8 +15,8 @@ public:
     virtual void stopBackgroundMusic(bool releaseData = false) = 0;
     virtual bool isBackgroundMusicPlaying() = 0;
     /// One-shot unless loop; returns an effect id (0 when nothing plays).
-    virtual unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                                float gain = 1.0f) = 0;
+    virtual unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f,
+                                float pan = 0.0f, float gain = 1.0f) = 0;
     virtual void stopAllEffects() = 0;
     virtual void preloadEffect(const std::string& path) = 0;
     virtual float getBackgroundMusicVolume() = 0;
@@ -32,7 +32,7 @@ public:
     virtual void resumeOutput() { outputPaused_ = false; }
     bool isOutputPaused() const { return outputPaused_; }
 
-protected:
+  protected:
     bool outputPaused_ = false;
 };
 

@@ -9,7 +9,15 @@
 namespace engine {
 
 struct AudioCall {
-    enum Kind { PlayMusic, StopMusic, PlayEffect, StopAllEffects, Preload, SetMusicVolume, SetEffectsVolume } kind;
+    enum Kind {
+        PlayMusic,
+        StopMusic,
+        PlayEffect,
+        StopAllEffects,
+        Preload,
+        SetMusicVolume,
+        SetEffectsVolume
+    } kind;
     std::string path;
     bool loop = false;
     float pitch = 1, pan = 0, gain = 1;
@@ -19,7 +27,7 @@ struct AudioCall {
 };
 
 class RecordingAudio : public AudioEngine {
-public:
+  public:
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic(bool releaseData) override;
     bool isBackgroundMusicPlaying() override { return musicPlaying_; }
@@ -38,7 +46,7 @@ public:
     const std::string& currentMusic() const { return music_; }
     bool musicLoops() const { return musicLoop_; }
 
-private:
+  private:
     std::vector<AudioCall> calls_;
     std::string music_;
     bool musicLoop_ = false, musicPlaying_ = false;

@@ -16,7 +16,7 @@ class Renderer;
 class Scene;
 
 class Node : public RefCounted {
-public:
+  public:
     /// A plain node: size 0, anchor (0, 0), autoreleased.
     static Node* create();
     Node();
@@ -128,10 +128,10 @@ public:
     /// Counter of visits, used to order touch listeners front to back.
     uint64_t lastVisitOrder() const { return visitOrder_; }
 
-protected:
+  protected:
     void sortChildren();
 
-private:
+  private:
     void detachChild(size_t index, bool cleanup);
 
     Vec2 position_;

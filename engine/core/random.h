@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static constexpr int kMax = 0x7fffffff;
     /// 0..kMax.
     static int next();

@@ -15,7 +15,7 @@
 namespace engine {
 
 class RefCounted {
-public:
+  public:
     RefCounted() = default;
     RefCounted(const RefCounted&) = delete;
     RefCounted& operator=(const RefCounted&) = delete;
@@ -28,14 +28,14 @@ public:
     RefCounted* autorelease();
     uint32_t referenceCount() const { return refs_; }
 
-private:
+  private:
     uint32_t refs_ = 1;
 };
 
 /// The pool of references to drop at the end of the frame. The scene manager drains it after drawing;
 /// tests drain it themselves when they run frames by hand.
 class AutoreleasePool {
-public:
+  public:
     static void add(RefCounted* obj);
     /// Releases everything added so far (objects added while draining are released too).
     static void drain();
@@ -45,7 +45,7 @@ public:
 /// Owning smart pointer over a RefCounted object (retains on copy, releases on destruction).
 template <class T>
 class Ptr {
-public:
+  public:
     Ptr() = default;
     Ptr(T* p) : p_(p) {
         if (p_) p_->retain();
@@ -69,7 +69,7 @@ public:
     bool operator==(const Ptr& o) const { return p_ == o.p_; }
     bool operator==(const T* o) const { return p_ == o; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     /// Sets the content size to the design size; derived scenes call it first from their set-up.
     bool init() override;

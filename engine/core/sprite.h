@@ -12,7 +12,7 @@
 namespace engine {
 
 class Sprite : public Node {
-public:
+  public:
     /// The whole image at `path` (through the texture cache). Never null: a missing image gives an
     /// empty sprite of size 0.
     static Sprite* create(const std::string& path);
@@ -41,10 +41,10 @@ public:
 
     void draw(Renderer& renderer, const Affine& transform) override;
 
-protected:
+  protected:
     bool initWith(Texture* texture, const std::string& path, Rect rect, bool rotated);
 
-private:
+  private:
     Ptr<Texture> texture_;
     std::string path_;
     Rect rect_;

@@ -10,14 +10,14 @@
 namespace engine {
 
 class SpriteFrame : public RefCounted {
-public:
+  public:
     /// Null when texture is null.
     static SpriteFrame* create(Texture* texture, Rect rectInPixels, bool rotated = false);
     Texture* texture() const { return texture_.get(); }
     Rect rect() const { return rect_; }
     bool rotated() const { return rotated_; }
 
-private:
+  private:
     Ptr<Texture> texture_;
     Rect rect_;
     bool rotated_ = false;

@@ -16,7 +16,7 @@ struct TextureBackendData {
 };
 
 class Texture : public RefCounted {
-public:
+  public:
     /// Wraps decoded pixels (RGBA8, rows top to bottom). `path` is the asset path it came from.
     static Texture* createWithPixels(std::string path, int width, int height, std::vector<uint8_t> rgba);
 
@@ -31,7 +31,7 @@ public:
     TextureBackendData* backendData() const { return backend_.get(); }
     void setBackendData(std::unique_ptr<TextureBackendData> d) { backend_ = std::move(d); }
 
-private:
+  private:
     std::string path_;
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> pixels_;

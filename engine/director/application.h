@@ -6,7 +6,7 @@
 namespace engine {
 
 class Application {
-public:
+  public:
     virtual ~Application() = default;
     /// Before the render view exists: the surface attributes to ask for.
     virtual SurfaceAttributes surfaceAttributes() { return {}; }

@@ -16,7 +16,7 @@ struct SurfaceAttributes {
 };
 
 class RenderView : public RefCounted {
-public:
+  public:
     /// A view with the given name and the platform's default frame size (RenderView::setDefaultFrame).
     static RenderView* create(const std::string& name);
     static RenderView* create(const std::string& name, Size framePixels);
@@ -44,7 +44,7 @@ public:
     void setSurfaceAttributes(SurfaceAttributes a) { attrs_ = a; }
     SurfaceAttributes surfaceAttributes() const { return attrs_; }
 
-private:
+  private:
     void recompute();
     std::string name_;
     Size frame_{640, 1136};

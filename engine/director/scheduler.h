@@ -11,7 +11,7 @@ namespace engine {
 class Node;
 
 class Scheduler {
-public:
+  public:
     static Scheduler& instance();
 
     /// Schedules fn under (target, key); an existing key keeps its place and gets the new function.
@@ -26,7 +26,7 @@ public:
     void clear();
     size_t count() const;
 
-private:
+  private:
     struct Entry {
         Node* target;  // not retained: Node::cleanup and ~Node unschedule
         std::string key;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class EventDispatcher {
-public:
+  public:
     static EventDispatcher& instance();
 
     /// Attaches the listener to the node (the dispatcher retains the listener, not the node).
@@ -27,7 +27,7 @@ public:
     void cancelAll();
     void clear();
 
-private:
+  private:
     struct Binding {
         Ptr<TouchListener> listener;
         Node* node;

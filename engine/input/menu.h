@@ -12,7 +12,7 @@
 namespace engine {
 
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(MenuItem*)>;
     void setCallback(Callback cb) { callback_ = std::move(cb); }
     void setEnabled(bool e) { enabled_ = e; }
@@ -26,7 +26,7 @@ public:
     /// The item's box in its parent's space.
     Rect rect() const;
 
-protected:
+  protected:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
@@ -34,7 +34,7 @@ protected:
 
 /// An item drawn by a normal sprite and a selected (pressed) sprite; its size is the normal sprite's.
 class ImageMenuItem : public MenuItem {
-public:
+  public:
     /// The sprites become children of the item. selectedSprite may be null (then the normal one stays).
     static ImageMenuItem* create(Sprite* normalSprite, Sprite* selectedSprite, Callback cb);
     void selected() override;
@@ -42,14 +42,14 @@ public:
     Sprite* normalImage() const { return normal_; }
     Sprite* selectedImage() const { return selectedSprite_; }
 
-protected:
+  protected:
     bool initWith(Sprite* normalSprite, Sprite* selectedSprite, Callback cb);
     Sprite* normal_ = nullptr;
     Sprite* selectedSprite_ = nullptr;
 };
 
 class Menu : public Node {
-public:
+  public:
     /// Items keep their own positions (default (0, 0), the menu's origin).
     static Menu* create(std::initializer_list<MenuItem*> items);
     static Menu* create(MenuItem* item) { return create({item}); }
@@ -59,7 +59,7 @@ public:
     void onEnter() override;
     void onExit() override;
 
-private:
+  private:
     bool touchBegan(Touch* t);
     void touchMoved(Touch* t);
     void touchEnded(Touch* t);

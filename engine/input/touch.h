@@ -11,7 +11,7 @@ namespace engine {
 class Node;
 
 class Touch {
-public:
+  public:
     int id() const { return id_; }
     /// Design points, origin bottom-left, y up.
     Vec2 getLocation() const { return location_; }
@@ -32,7 +32,7 @@ struct TouchEvent {
 /// A one-by-one listener: began decides whether the listener takes the touch; a taking listener then
 /// gets moved / ended / cancelled of that touch. With swallow, a taken touch reaches no lower listener.
 class TouchListener : public RefCounted {
-public:
+  public:
     static TouchListener* create();
 
     std::function<bool(Touch*, TouchEvent*)> onTouchBegan;
@@ -45,7 +45,7 @@ public:
     void setEnabled(bool e) { enabled_ = e; }
     bool isEnabled() const { return enabled_; }
 
-private:
+  private:
     bool swallow_ = false;
     bool enabled_ = true;
 };

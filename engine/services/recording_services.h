@@ -11,19 +11,19 @@
 namespace engine {
 
 class CallLog {
-public:
+  public:
     void add(std::string s) { calls_.push_back(std::move(s)); }
     const std::vector<std::string>& calls() const { return calls_; }
     /// The calls since the last take (and forgets them).
     std::vector<std::string> take();
     void clear() { calls_.clear(); }
 
-private:
+  private:
     std::vector<std::string> calls_;
 };
 
 class RecordingServices : public GameServices {
-public:
+  public:
     explicit RecordingServices(CallLog& log) : log_(log) {}
     void init() override;
     void setListener(GameServicesListener* l) override;
@@ -35,13 +35,13 @@ public:
     GameServicesListener* listener() const { return listener_; }
     bool signedIn = false;
 
-private:
+  private:
     CallLog& log_;
     GameServicesListener* listener_ = nullptr;
 };
 
 class RecordingAds : public Ads {
-public:
+  public:
     explicit RecordingAds(CallLog& log) : log_(log) {}
     void initNetwork() override;
     void init() override;
@@ -57,7 +57,7 @@ public:
     /// The banner placement shown and not hidden since, or "".
     std::string shownBanner;
 
-private:
+  private:
     CallLog& log_;
     AdsListener* listener_ = nullptr;
 };

@@ -7,15 +7,17 @@
 namespace engine {
 
 class GameServicesListener {
-public:
+  public:
     virtual ~GameServicesListener() = default;
     /// 1000 connected, 1001 disconnected, 1002 connection error, 1003 server auth code fetched.
-    virtual void onConnectionStatusChanged(int code, const std::string& message) { (void)code, (void)message; }
+    virtual void onConnectionStatusChanged(int code, const std::string& message) {
+        (void)code, (void)message;
+    }
     virtual void onScoreSubmitted(const std::string& board, long score) { (void)board, (void)score; }
 };
 
 class GameServices {
-public:
+  public:
     virtual ~GameServices() = default;
     virtual void init() = 0;
     /// The listener must outlive the plug-in's use of it (not owned).
@@ -27,7 +29,7 @@ public:
 };
 
 class AdsListener {
-public:
+  public:
     virtual ~AdsListener() = default;
     virtual void onAdLoaded(const std::string& placement) { (void)placement; }
     virtual void onAdShown(const std::string& placement) { (void)placement; }
@@ -39,7 +41,7 @@ public:
 };
 
 class Ads {
-public:
+  public:
     virtual ~Ads() = default;
     /// The ad network module, then the generic ads module.
     virtual void initNetwork() = 0;

@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/HelloWorld.h"
-#include "gameplay/FizzwingScene.h"
 #include "engine/director/scene_manager.h"
+#include "gameplay/FizzwingScene.h"
 #include "services/PluginCalls.h"
 #include "state/GameConfig.h"
 

@@ -2,13 +2,13 @@
 // title scene) and the background / foreground moments.
 #pragma once
 
-#include "engine/director/application.h"
-#include "engine/core/types.h"
-
 #include <string>
 
+#include "engine/core/types.h"
+#include "engine/director/application.h"
+
 class AppDelegate : public engine::Application {
-public:
+  public:
     AppDelegate();
     ~AppDelegate() override;
     engine::SurfaceAttributes surfaceAttributes() override;

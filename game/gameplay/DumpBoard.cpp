@@ -4,8 +4,8 @@
 #include "app/DumpViews.h"
 #include "board/DuckNode.h"
 #include "engine/director/scene_manager.h"
-#include "gameplay/FizzwingScene.h"
 #include "gameplay/DumpMissions.h"
+#include "gameplay/FizzwingScene.h"
 #include "state/GameConfig.h"
 
 nlohmann::json inspect::board() {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "board/BoardHost.h"
+#include "board/BoardWorld.h"
 #include "engine/core/scene.h"
 #include "engine/core/sprite.h"
 #include "engine/core/types.h"
 #include "engine/input/menu.h"
 #include "engine/input/touch.h"
 #include "engine/resources/particle_system.h"
-#include "board/BoardHost.h"
-#include "board/BoardWorld.h"
 #include "gameplay/RoundState.h"
 #include "gameplay/ScoringRules.h"
 #include "ui/Numerals.h"
@@ -26,7 +26,7 @@ class DuckNode;
 class WorldElement;
 
 class FizzwingScene : public engine::Scene, public RoundState, public BoardHost {
-public:
+  public:
     static constexpr int kRows = 11;
     static constexpr int kColumns = 10;
     static constexpr int kComboLabels = 105;
@@ -195,15 +195,33 @@ public:
     // ---- digit placers and composers (one line each over ui/Numerals.h) ----
     using G = numerals::Glyphs;
     using L = numerals::Layout;
-    static engine::Sprite* addSmallNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Small, h, d, p); }
-    static engine::Sprite* addBigNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Big, h, d, p); }
-    static engine::Sprite* addTishiNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Tishi, h, d, p); }
-    static engine::Sprite* addFizzwingNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Fizzwing, h, d, p); }
-    static engine::Sprite* addBonusNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Bonus, h, d, p); }
-    static engine::Sprite* addMissionBigLevelNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_MissionBigLevel, h, d, p); }
-    static engine::Sprite* addMissionNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_Mission, h, d, p); }
-    static engine::Sprite* addComboNewBigNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_ComboNewBig, h, d, p); }
-    static engine::Sprite* addComboNewNumber(engine::Node* h, int d, engine::Vec2 p) { return numerals::placeDigit(G::Fizzwing_ComboNew, h, d, p); }
+    static engine::Sprite* addSmallNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_Small, h, d, p);
+    }
+    static engine::Sprite* addBigNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_Big, h, d, p);
+    }
+    static engine::Sprite* addTishiNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_Tishi, h, d, p);
+    }
+    static engine::Sprite* addFizzwingNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_Fizzwing, h, d, p);
+    }
+    static engine::Sprite* addBonusNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_Bonus, h, d, p);
+    }
+    static engine::Sprite* addMissionBigLevelNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_MissionBigLevel, h, d, p);
+    }
+    static engine::Sprite* addMissionNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_Mission, h, d, p);
+    }
+    static engine::Sprite* addComboNewBigNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_ComboNewBig, h, d, p);
+    }
+    static engine::Sprite* addComboNewNumber(engine::Node* h, int d, engine::Vec2 p) {
+        return numerals::placeDigit(G::Fizzwing_ComboNew, h, d, p);
+    }
 
     void addCurScoreNumber(int v) {
         scoreDisplayed = v;
@@ -225,14 +243,30 @@ public:
     void addFizzwingCountNumber(int v) { numerals::compose(L::FizzwingCount, itemCountDisplay, v); }
     void addFizzwingCountNumberTop(int v) { numerals::compose(L::FizzwingCountTop, topItemCountDisplay, v); }
     void addMissionBigLevelNumberText(int v) { numerals::compose(L::MissionBigLevel, levelNumberHolder, v); }
-    void addMissionLevelNumberText(int v) { numerals::compose(L::Mission, G::Fizzwing_Mission, missionNumberHolders[0], v); }
-    void addMissionTwoNumberText(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionNumberHolders[1], v); }
-    void addMissionThreeNumberText(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionNumberHolders[2], v); }
-    void addMissionTwoNumberTextCur(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionProgressHolders[1], v); }
-    void addMissionThreeNumberTextCur(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionProgressHolders[2], v); }
-    void addMissionOneNumberTextComplete(int v) { numerals::compose(L::Mission, G::Fizzwing_Mission, missionBarHolders[0], v); }
-    void addMissionTwoNumberTextComplete(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionBarHolders[1], v); }
-    void addMissionThreeNumberTextComplete(int v) { numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionBarHolders[2], v); }
+    void addMissionLevelNumberText(int v) {
+        numerals::compose(L::Mission, G::Fizzwing_Mission, missionNumberHolders[0], v);
+    }
+    void addMissionTwoNumberText(int v) {
+        numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionNumberHolders[1], v);
+    }
+    void addMissionThreeNumberText(int v) {
+        numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionNumberHolders[2], v);
+    }
+    void addMissionTwoNumberTextCur(int v) {
+        numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionProgressHolders[1], v);
+    }
+    void addMissionThreeNumberTextCur(int v) {
+        numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionProgressHolders[2], v);
+    }
+    void addMissionOneNumberTextComplete(int v) {
+        numerals::compose(L::Mission, G::Fizzwing_Mission, missionBarHolders[0], v);
+    }
+    void addMissionTwoNumberTextComplete(int v) {
+        numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionBarHolders[1], v);
+    }
+    void addMissionThreeNumberTextComplete(int v) {
+        numerals::compose(L::MissionHiding, G::Fizzwing_Mission, missionBarHolders[2], v);
+    }
 
     // ================= state =================
     // Process-wide (zero at start): idle-animation and end-of-round timers, seconds.
@@ -240,14 +274,14 @@ public:
     static float restartTimer;
 
     // Board.
-    BoardWorld worldOwner;                            // owns the round's world and world builder
-    b2World* world = nullptr;                         // worldOwner's; gravity (0, 0)
-    WorldElement* worldElement = nullptr;             // worldOwner's; one per round
+    BoardWorld worldOwner;                 // owns the round's world and world builder
+    b2World* world = nullptr;              // worldOwner's; gravity (0, 0)
+    WorldElement* worldElement = nullptr;  // worldOwner's; one per round
     engine::Ptr<engine::TouchListener> touchListener;
     engine::Sprite* topBar = nullptr;
-    std::vector<engine::ParticleSystem*> effects;     // pop effects; stopped and removed at teardown
-    std::vector<DuckNode*> ducks;                     // live ducks, order of creation
-    DuckNode* grid[kRows][kColumns] = {};             // grid[row][column], row 0 at the bottom
+    std::vector<engine::ParticleSystem*> effects;  // pop effects; stopped and removed at teardown
+    std::vector<DuckNode*> ducks;                  // live ducks, order of creation
+    DuckNode* grid[kRows][kColumns] = {};          // grid[row][column], row 0 at the bottom
     // The round's state (phase, tap, pop, skills, end, rolls) is the RoundState base.
 
     // The level: kept from round to round.
@@ -275,8 +309,8 @@ public:
 
     // Hint (a view only: nothing of the round depends on it).
     bool hintAwaited = false;
-    float hintShownFor = -1.f;  // seconds the hint has shown, negative when none shows
-    float stillFor = 0.f;       // seconds the board has been still without a touch
+    float hintShownFor = -1.f;                   // seconds the hint has shown, negative when none shows
+    float stillFor = 0.f;                        // seconds the board has been still without a touch
     std::vector<std::pair<int, int>> hintCells;  // (row, column) of the ducks under the hint
     engine::Ptr<engine::Node> hintLayer;         // the highlights; kept across the rounds' clearing
 
@@ -325,9 +359,9 @@ public:
     // Mission bar.
     engine::Sprite* missionBar = nullptr;
     engine::Sprite* missionBarCompleteMark = nullptr;
-    engine::Sprite* missionBarStrips[3] = {};   // index 0..2 for missions 1..3
+    engine::Sprite* missionBarStrips[3] = {};  // index 0..2 for missions 1..3
     engine::Sprite* missionBarHolders[3] = {};
 
-private:
+  private:
     static FizzwingScene* s_instance;
 };

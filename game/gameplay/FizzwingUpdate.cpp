@@ -215,7 +215,8 @@ void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
             if (missions::countsClearedRounds(kind) && left == 0) {
                 ++clearedRounds;
                 if (kind == missions::kind::ClearRounds && i == 0) addMissionTwoNumberTextCur(clearedRounds);
-                if (kind == missions::kind::ClearRounds && i == 1) addMissionThreeNumberTextCur(clearedRounds);
+                if (kind == missions::kind::ClearRounds && i == 1)
+                    addMissionThreeNumberTextCur(clearedRounds);
             }
             if (missions::roundEndCompletes(kind, numbers[i], end, clearedRounds) &&
                 !IsMissionComplete(i + 2))

@@ -1,5 +1,6 @@
-#include <algorithm>
 #include "scenes/AttributeScene.h"
+
+#include <algorithm>
 
 #include "engine/director/scene_manager.h"
 #include "engine/input/panel_guard.h"

@@ -8,13 +8,13 @@ class SettingsStore;
 }
 
 class GameConfig {
-public:
+  public:
     static constexpr int kMaps = 5;
     static constexpr int kLevelsPerMap = 20;
     static constexpr int kMaxRounds = 25;
     /// The highest role level: levelUpExp ends at 75, so a player stops rising at 76.
     static constexpr int kMaxRoleLevel = 76;
-    static constexpr int kLevelUpExpEntries = 76;  // role levels 0..75
+    static constexpr int kLevelUpExpEntries = 76;    // role levels 0..75
     static constexpr int kGoldAdditionEntries = 81;  // 0..80
 
     static GameConfig* createSingleton();
@@ -157,6 +157,6 @@ public:
     /// The store GameConfig reads and writes (the engine's installed store).
     engine::SettingsStore& store() const;
 
-private:
+  private:
     GameConfig() = default;
 };

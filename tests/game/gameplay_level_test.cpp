@@ -103,7 +103,8 @@ TEST_F(LevelTest, LeavingTheSceneInEveryBusyStateFreesTheBoard) {
             tapCell(0, 0);
             tapCell(0, 0);
         }
-        if (std::string(state) == "falling") runUntil([&] { return s->gridDirty() || s->settlePending(); }, 60);
+        if (std::string(state) == "falling")
+            runUntil([&] { return s->gridDirty() || s->settlePending(); }, 60);
         if (std::string(state) == "falling") h.frames(3);
         engine::SceneManager::instance().replaceScene(engine::Scene::create());
         h.frames(2);

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
-#include "app/HelloWorld.h"
 #include "app/DumpViews.h"
+#include "app/HelloWorld.h"
 #include "board/DuckNode.h"
 #include "gameplay/FizzwingScene.h"
 #include "progress_helpers.h"

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/core/ref.h"
+#include "engine/resource_fixture.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/particle_system.h"
 #include "engine/resources/texture_cache.h"
-#include "engine/resource_fixture.h"
 #include "tools/assetgen/inventory.h"
 
 namespace {

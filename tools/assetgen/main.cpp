@@ -214,7 +214,8 @@ bool writeContactSheet(const std::vector<Image>& images, const std::vector<Outco
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: assetgen --out DIR [--jobs N] [--report] | --list | --files | --web-icons DIR\n");
+    std::fprintf(stderr,
+                 "usage: assetgen --out DIR [--jobs N] [--report] | --list | --files | --web-icons DIR\n");
     return 2;
 }
 

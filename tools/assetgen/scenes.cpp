@@ -434,7 +434,8 @@ void hintGlow(cairo_t* cr, const Cell& c) {
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     for (int i = 0; i < 4; ++i) {
-        const double a = M_PI / 4 + i * M_PI / 2, sx = cx + (r + 1) * std::cos(a), sy = cy + (r + 1) * std::sin(a);
+        const double a = M_PI / 4 + i * M_PI / 2, sx = cx + (r + 1) * std::cos(a),
+                     sy = cy + (r + 1) * std::sin(a);
         cairo_move_to(cr, sx, sy - 6);
         cairo_line_to(cr, sx + 2, sy - 2);
         cairo_line_to(cr, sx + 6, sy);
