@@ -3,8 +3,10 @@
 // round's end: the whole frame on the null renderer (logic, no drawing cost), and the same scene drawn
 // by the SDL renderer into a 640 x 1136 offscreen surface (software), with the quads, texture
 // switches and draw calls of the frame; and a resting board (a round with a group selected) drawn by
-// the same renderer, with its texture switches in drawing order and after batching. Prints one line
-// per figure.
+// the same renderer, with its texture switches in drawing order and after batching. The software
+// renderer batches cautiously (its copies round to whole pixels, so quads a pixel apart count as
+// overlapping); a GPU renderer's figure comes from `lakeshine --window --renderer opengl --stats`.
+// Prints one line per figure.
 #include <SDL.h>
 
 #include <algorithm>

@@ -157,7 +157,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->check(CLI::IsMember({"local", "none"}).description(""));
     app.add_option("--renderer", o.renderer,
                    "Drawing backend of the window: software, opengl, opengles2 (default: the first "
-                   "accelerated one SDL finds, else software)")
+                   "accelerated one SDL finds, else software; software on a machine without a GPU "
+                   "device in /dev/dri)")
         ->type_name("NAME")
         ->check(CLI::IsMember({"software", "opengl", "opengles2"}).description(""));
     app.add_flag("--stats", o.stats,

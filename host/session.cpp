@@ -158,6 +158,16 @@ double seconds() {
 
 constexpr int kStatusSignal = 128;
 
+// Whether the machine shows a GPU through the kernel's display devices (a card or a render node).
+bool hasGpuDevice() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
 /// The game's pictures for the local ads stand-ins (drawn by the asset generator in one sheet).
 engine::LocalAds::Art standInArt() {
     const char* sheet = "image/standin.png";
@@ -245,7 +255,15 @@ int Session::setUp() {
             return 2;
         }
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-        if (!o_.renderer.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, o_.renderer.c_str());
+        if (!o_.renderer.empty()) {
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, o_.renderer.c_str());
+        } else if (const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+                   (!asked || !*asked) && !hasGpuDevice()) {
+            // Without a GPU, SDL's first choice is OpenGL on a software rasteriser, which loads a GL
+            // driver and a compiler (some 80 MB resident) and draws this game's frames more slowly
+            // than SDL's own software renderer.
+            SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        }
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             complain(std::string("no display: ") + SDL_GetError() +
                      "; use --headless to run without a window");

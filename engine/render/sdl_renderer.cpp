@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -51,14 +51,28 @@ constexpr int kInkBlock = 4;
 struct SdlTextureData : TextureBackendData {
     std::shared_ptr<SdlRenderer::Life> life;
     SDL_Texture* texture = nullptr;
-    // Which kInkBlock x kInkBlock blocks of the picture hold any texel that is not fully transparent
-    // (row by row); what lies outside them draws nothing.
+    // For each kInkBlock x kInkBlock block of the picture (row by row), where its texels that are not
+    // fully transparent lie: 0 for none, else kInked | first x << 0 | last x << 2 | first y << 4 |
+    // last y << 6 within the block. What lies outside draws nothing.
     int maskW = 0, maskH = 0;
-    std::vector<uint8_t> mask;
+    std::vector<uint16_t> mask;
+    bool opaque = false;  // every texel fully opaque
+    uint16_t block(int bx, int by) const { return mask[size_t(by) * size_t(maskW) + size_t(bx)]; }
+    // Ink boxes of cells asked for before (texel rectangles of the cell as stored).
+    struct CellInk {
+        Rect cell;
+        bool rotated;
+        bool blank;
+        float x0, y0, x1, y1;
+        // For the GPU path: the parts of the cell worth drawing, as rectangles of whole tiles (texels
+        // from the stored corner) holding ink or within a texel of it; filled on first use.
+        bool tiled = false;
+        std::vector<Rect> runs;
+    };
+    std::vector<CellInk> inkCache;
     // The straight RGBA pixels, kept on the software renderer for textures drawn turned by an angle
     // that is not a quarter turn (drawn by rasterQuad, which samples them itself).
     std::vector<uint8_t> texels;
-    bool inked(int bx, int by) const { return mask[size_t(by) * size_t(maskW) + size_t(bx)] != 0; }
     ~SdlTextureData() override {
         if (life && life->alive && texture) SDL_DestroyTexture(texture);
     }
@@ -116,15 +130,29 @@ bool axisAligned(const Vec2 corners[4]) {
            (std::fabs(e1x) <= tol && std::fabs(e2y) <= tol);
 }
 
-std::vector<uint8_t> coverageMask(const std::vector<uint8_t>& rgba, int w, int h, int& maskW, int& maskH) {
+constexpr uint16_t kInked = 0x100;
+
+std::vector<uint16_t> coverageMask(const std::vector<uint8_t>& rgba, int w, int h, int& maskW, int& maskH) {
     maskW = (w + kInkBlock - 1) / kInkBlock;
     maskH = (h + kInkBlock - 1) / kInkBlock;
-    std::vector<uint8_t> mask(size_t(maskW) * size_t(maskH), 0);
+    std::vector<uint16_t> mask(size_t(maskW) * size_t(maskH), 0);
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = rgba.data() + size_t(y) * size_t(w) * 4;
-        uint8_t* out = mask.data() + size_t(y / kInkBlock) * size_t(maskW);
-        for (int x = 0; x < w; ++x)
-            if (row[size_t(x) * 4 + 3] != 0) out[x / kInkBlock] = 1;
+        uint16_t* out = mask.data() + size_t(y / kInkBlock) * size_t(maskW);
+        const uint16_t ty = uint16_t(y % kInkBlock);
+        for (int x = 0; x < w; ++x) {
+            if (row[size_t(x) * 4 + 3] == 0) continue;
+            uint16_t& b = out[x / kInkBlock];
+            const uint16_t tx = uint16_t(x % kInkBlock);
+            if (!b) {
+                b = uint16_t(kInked | tx | tx << 2 | ty << 4 | ty << 6);
+                continue;
+            }
+            const uint16_t x0 = std::min<uint16_t>(b & 3, tx), x1 = std::max<uint16_t>((b >> 2) & 3, tx);
+            const uint16_t y0 = std::min<uint16_t>((b >> 4) & 3, ty),
+                           y1 = std::max<uint16_t>((b >> 6) & 3, ty);
+            b = uint16_t(kInked | x0 | x1 << 2 | y0 << 4 | y1 << 6);
+        }
     }
     return mask;
 }
@@ -299,14 +327,20 @@ void SdlRenderer::uploadNewTextures() {
     std::vector<std::optional<std::vector<uint8_t>>> pixels(fresh.size());
     struct Mask {
         int w = 0, h = 0;
-        std::vector<uint8_t> bits;
+        std::vector<uint16_t> bits;
+        bool opaque = false;
     };
     std::vector<Mask> masks(fresh.size());
     auto decode = [&](size_t i) {
         pixels[i] = decodeTexturePixels(*fresh[i]);
-        if (pixels[i])
+        if (pixels[i]) {
             masks[i].bits =
                 coverageMask(*pixels[i], fresh[i]->width(), fresh[i]->height(), masks[i].w, masks[i].h);
+            const std::vector<uint8_t>& px = *pixels[i];
+            bool opaque = true;
+            for (size_t k = 3; k < px.size() && opaque; k += 4) opaque = px[k] == 255;
+            masks[i].opaque = opaque;
+        }
     };
     std::vector<bool> keep(fresh.size(), false);
     if (software_)
@@ -334,6 +368,7 @@ void SdlRenderer::uploadNewTextures() {
             data->maskW = masks[i].w;
             data->maskH = masks[i].h;
             data->mask = std::move(masks[i].bits);
+            data->opaque = masks[i].opaque;
             if (keep[i]) data->texels = std::move(*pixels[i]);
         }
         pixels[i].reset();
@@ -398,7 +433,7 @@ void SdlRenderer::uploadNewTextures() {
 }
 
 bool SdlRenderer::inkBounds(Command& cmd) const {
-    const auto* d = dynamic_cast<const SdlTextureData*>(cmd.texture->backendData());
+    auto* d = dynamic_cast<SdlTextureData*>(cmd.texture->backendData());
     if (!d || d->mask.empty()) return true;
     const Quad& q = cmd.quad;
     const Rect& c = q.texRect;
@@ -406,27 +441,42 @@ bool SdlRenderer::inkBounds(Command& cmd) const {
     // The cell's pixels in the picture: a rotated cell lies on its side.
     const float sx0 = c.origin.x, sy0 = c.origin.y;
     const float sw = q.rotated ? ch : cw, sh = q.rotated ? cw : ch;
-    const int bx0 = std::max(0, int(std::floor(sx0 / kInkBlock)));
-    const int by0 = std::max(0, int(std::floor(sy0 / kInkBlock)));
-    const int bx1 = std::min(d->maskW - 1, int(std::ceil((sx0 + sw) / kInkBlock)) - 1);
-    const int by1 = std::min(d->maskH - 1, int(std::ceil((sy0 + sh) / kInkBlock)) - 1);
-    int ix0 = INT_MAX, iy0 = INT_MAX, ix1 = -1, iy1 = -1;
-    for (int by = by0; by <= by1; ++by)
-        for (int bx = bx0; bx <= bx1; ++bx)
-            if (d->inked(bx, by)) {
-                ix0 = std::min(ix0, bx), ix1 = std::max(ix1, bx);
-                iy0 = std::min(iy0, by), iy1 = std::max(iy1, by);
-            }
-    if (ix1 < 0) return false;
-    // The inked blocks, half a texel wider on each side (how far linear filtering carries a texel),
-    // within the cell.
-    const float x0 = std::max(sx0, float(ix0 * kInkBlock) - 0.5f) - sx0;
-    const float x1 = std::min(sx0 + sw, float((ix1 + 1) * kInkBlock) + 0.5f) - sx0;
-    const float y0 = std::max(sy0, float(iy0 * kInkBlock) - 0.5f) - sy0;
-    const float y1 = std::min(sy0 + sh, float((iy1 + 1) * kInkBlock) + 0.5f) - sy0;
-    if (!(x1 > x0) || !(y1 > y0)) return false;
+    const SdlTextureData::CellInk* ink = nullptr;
+    for (const auto& e : d->inkCache)
+        if (e.rotated == q.rotated && e.cell.origin.x == c.origin.x && e.cell.origin.y == c.origin.y &&
+            e.cell.size.width == cw && e.cell.size.height == ch)
+            ink = &e;
+    if (!ink) {
+        const int bx0 = std::max(0, int(std::floor(sx0 / kInkBlock)));
+        const int by0 = std::max(0, int(std::floor(sy0 / kInkBlock)));
+        const int bx1 = std::min(d->maskW - 1, int(std::ceil((sx0 + sw) / kInkBlock)) - 1);
+        const int by1 = std::min(d->maskH - 1, int(std::ceil((sy0 + sh) / kInkBlock)) - 1);
+        int ix0 = INT_MAX, iy0 = INT_MAX, ix1 = INT_MIN, iy1 = INT_MIN;
+        for (int by = by0; by <= by1; ++by)
+            for (int bx = bx0; bx <= bx1; ++bx)
+                if (const uint16_t b = d->block(bx, by)) {
+                    ix0 = std::min(ix0, bx * kInkBlock + (b & 3));
+                    ix1 = std::max(ix1, bx * kInkBlock + ((b >> 2) & 3) + 1);
+                    iy0 = std::min(iy0, by * kInkBlock + ((b >> 4) & 3));
+                    iy1 = std::max(iy1, by * kInkBlock + ((b >> 6) & 3) + 1);
+                }
+        SdlTextureData::CellInk e{c, q.rotated, ix1 == INT_MIN, 0, 0, 0, 0, false, {}};
+        if (!e.blank) {
+            // The inked texels, half a texel wider on each side (how far linear filtering carries a
+            // texel), within the cell, measured from the cell's stored corner.
+            e.x0 = std::max(sx0, float(ix0) - 0.5f) - sx0;
+            e.x1 = std::min(sx0 + sw, float(ix1) + 0.5f) - sx0;
+            e.y0 = std::max(sy0, float(iy0) - 0.5f) - sy0;
+            e.y1 = std::min(sy0 + sh, float(iy1) + 0.5f) - sy0;
+            e.blank = !(e.x1 > e.x0) || !(e.y1 > e.y0);
+        }
+        if (d->inkCache.size() >= 64) d->inkCache.erase(d->inkCache.begin());
+        d->inkCache.push_back(e);
+        ink = &d->inkCache.back();
+    }
+    if (ink->blank) return false;
     float px0 = 1e30f, py0 = 1e30f, px1 = -1e30f, py1 = -1e30f;
-    const Vec2 stored[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const Vec2 stored[4] = {{ink->x0, ink->y0}, {ink->x1, ink->y0}, {ink->x1, ink->y1}, {ink->x0, ink->y1}};
     for (const Vec2& st : stored) {
         // Stored (x, y) from the span's corner to the upright cell's (u, v): a rotated cell's upright
         // (u, v) is stored at (ch - v, u).
@@ -436,8 +486,12 @@ bool SdlRenderer::inkBounds(Command& cmd) const {
         px0 = std::min(px0, p.x), py0 = std::min(py0, p.y), px1 = std::max(px1, p.x),
         py1 = std::max(py1, p.y);
     }
-    cmd.x0 = std::max(cmd.x0, px0 - 1), cmd.y0 = std::max(cmd.y0, py0 - 1);
-    cmd.x1 = std::min(cmd.x1, px1 + 1), cmd.y1 = std::min(cmd.y1, py1 + 1);
+    // Triangles cover the pixels whose centres they contain, so two boxes that only touch share no
+    // pixel. SDL's software copy rounds its target rectangle to whole pixels, which can reach one
+    // pixel further: there the box grows by a pixel.
+    const float grow = software_ ? 1.f : 0.f;
+    cmd.x0 = std::max(cmd.x0, px0 - grow), cmd.y0 = std::max(cmd.y0, py0 - grow);
+    cmd.x1 = std::min(cmd.x1, px1 + grow), cmd.y1 = std::min(cmd.y1, py1 + grow);
     return true;
 }
 
@@ -506,22 +560,108 @@ bool SdlRenderer::rasterTurned(const Command& cmd) {
 void SdlRenderer::addGeometry(const Command& cmd) {
     const Quad& q = cmd.quad;
     const float tw = float(q.texture->width()), th = float(q.texture->height());
-    Vec2 texels[4];
-    cornerTexels(q, texels);
-    ClipPolygon poly;
-    for (int i = 0; i < 4; ++i)
-        poly.add({cmd.corners[i].x, cmd.corners[i].y, texels[i].x / tw, texels[i].y / th});
-    // SDL's software renderer maps the texture wrongly on triangles that reach past the drawing area,
-    // so a quad crossing the viewport's edge is cut to it first (cheap, and harmless on the GPU).
-    if (!poly.inside(clip_)) poly.clipTo(clip_);
-    if (poly.count < 3) return;
+    const Rect& c = q.texRect;
+    const float cw = c.size.width, ch = c.size.height;
+    const float sw = q.rotated ? ch : cw, sh = q.rotated ? cw : ch;
     SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
-    int base = int(vertices_.size());
-    for (int i = 0; i < poly.count; ++i) {
-        const ClipVertex& v = poly.v[i];
-        vertices_.push_back(SDL_Vertex{{v.x, v.y}, color, {v.u, v.v}});
+    // One polygon in pixels with texture coordinates, cut to the viewport.
+    auto emit = [&](ClipPolygon& poly) {
+        // SDL's software renderer maps the texture wrongly on triangles that reach past the drawing
+        // area, so a quad crossing the viewport's edge is cut to it first (cheap, and harmless on the
+        // GPU).
+        if (!poly.inside(clip_)) poly.clipTo(clip_);
+        if (poly.count < 3) return;
+        int base = int(vertices_.size());
+        for (int i = 0; i < poly.count; ++i) {
+            const ClipVertex& v = poly.v[i];
+            vertices_.push_back(SDL_Vertex{{v.x, v.y}, color, {v.u, v.v}});
+        }
+        for (int i = 1; i + 1 < poly.count; ++i)
+            indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    };
+    const std::vector<Rect>* runs = software_ ? nullptr : inkRuns(cmd);
+    if (!runs) {
+        Vec2 texels[4];
+        cornerTexels(q, texels);
+        ClipPolygon poly;
+        for (int i = 0; i < 4; ++i)
+            poly.add({cmd.corners[i].x, cmd.corners[i].y, texels[i].x / tw, texels[i].y / th});
+        emit(poly);
+        return;
     }
-    for (int i = 1; i + 1 < poly.count; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+    // A large cell that is mostly transparent: only its inked tiles go to the GPU, which would
+    // otherwise shade and blend every transparent pixel of the quad (a software GL driver does that
+    // on the CPU).
+    auto at = [&](float sx, float sy) {
+        const float u = q.rotated ? sy : sx, v = q.rotated ? ch - sx : sy;
+        const Vec2 p = toPixels(q.transform.apply({u * q.size.width / cw, (ch - v) * q.size.height / ch}));
+        return ClipVertex{p.x, p.y, (c.origin.x + sx) / tw, (c.origin.y + sy) / th};
+    };
+    for (const Rect& r : *runs) {
+        const float x0 = std::max(0.f, r.minX()), x1 = std::min(sw, r.maxX());
+        const float y0 = std::max(0.f, r.minY()), y1 = std::min(sh, r.maxY());
+        if (!(x1 > x0) || !(y1 > y0)) continue;
+        ClipPolygon poly;
+        poly.add(at(x0, y0));
+        poly.add(at(x1, y0));
+        poly.add(at(x1, y1));
+        poly.add(at(x0, y1));
+        emit(poly);
+    }
+}
+
+const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd) const {
+    constexpr int kTile = 32;  // texels
+    const Quad& q = cmd.quad;
+    const Rect& c = q.texRect;
+    // Small cells are drawn whole: the saving would not pay for the extra triangles.
+    if (c.size.width * c.size.height < float(4 * kTile * kTile)) return nullptr;
+    auto* d = dynamic_cast<SdlTextureData*>(cmd.texture->backendData());
+    if (!d || d->mask.empty()) return nullptr;
+    SdlTextureData::CellInk* ink = nullptr;
+    for (auto& e : d->inkCache)
+        if (e.rotated == q.rotated && e.cell.origin.x == c.origin.x && e.cell.origin.y == c.origin.y &&
+            e.cell.size.width == c.size.width && e.cell.size.height == c.size.height)
+            ink = &e;
+    if (!ink) return nullptr;  // inkBounds fills the cache first
+    if (!ink->tiled) {
+        ink->tiled = true;
+        const int sx0 = int(c.origin.x), sy0 = int(c.origin.y);
+        const int sw = int(q.rotated ? c.size.height : c.size.width),
+                  sh = int(q.rotated ? c.size.width : c.size.height);
+        auto inked = [&](int x0, int y0, int x1, int y1) {
+            // Blocks touching the tile grown by one texel, for the filter's reach.
+            const int bx0 = std::max(0, (sx0 + x0 - 1) / kInkBlock),
+                      by0 = std::max(0, (sy0 + y0 - 1) / kInkBlock);
+            const int bx1 = std::min(d->maskW - 1, (sx0 + x1) / kInkBlock);
+            const int by1 = std::min(d->maskH - 1, (sy0 + y1) / kInkBlock);
+            for (int by = by0; by <= by1; ++by)
+                for (int bx = bx0; bx <= bx1; ++bx)
+                    if (d->block(bx, by)) return true;
+            return false;
+        };
+        long tiles = 0, kept = 0;
+        for (int y = 0; y < sh; y += kTile) {
+            const int y1 = std::min(sh, y + kTile);
+            int runStart = -1;
+            for (int x = 0; x <= sw; x += kTile) {
+                const bool on = x < sw && inked(x, y, std::min(sw, x + kTile), y1);
+                if (x < sw) ++tiles, kept += on;
+                if (on && runStart < 0) runStart = x;
+                if (!on && runStart >= 0) {
+                    ink->runs.push_back(
+                        Rect(float(runStart), float(y), float(std::min(sw, x) - runStart), float(y1 - y)));
+                    runStart = -1;
+                }
+            }
+        }
+        // Not worth it when nearly every tile is inked: one quad is fewer triangles.
+        if (kept * 10 > tiles * 9) {
+            ink->runs.clear();
+            ink->runs.push_back(Rect(0, 0, float(sw), float(sh)));
+        }
+    }
+    return &ink->runs;
 }
 
 void SdlRenderer::submit(const Command& cmd) {
@@ -653,7 +793,12 @@ bool SdlRenderer::copyQuad(const Quad& q, SDL_Texture* t) {
         sy < 0 ? (q.rotated ? SDL_FLIP_HORIZONTAL : SDL_FLIP_VERTICAL) : SDL_FLIP_NONE;
     flushBatch();
     batchTexture_ = nullptr;
-    SDL_SetTextureBlendMode(t, sdlBlend(q.blend));
+    // An opaque picture drawn untinted at full opacity replaces what is below: SDL copies it without
+    // blending each pixel, and the result is the same.
+    const auto* data = dynamic_cast<const SdlTextureData*>(q.texture->backendData());
+    const bool replaces = data && data->opaque && q.blend == BlendMode::Normal && q.color.a == 255 &&
+                          q.color.r == 255 && q.color.g == 255 && q.color.b == 255;
+    SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : sdlBlend(q.blend));
     SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(t, q.color.a);
     if (angle == 0.0 && flip == SDL_FLIP_NONE)

@@ -95,6 +95,8 @@ class SdlRenderer : public Renderer {
     void addGeometry(const Command& c);
     /// Narrows the command's box to the part of its cell that holds ink; false when the cell is blank.
     bool inkBounds(Command& c) const;
+    /// GPU path: the cell's inked tiles to draw instead of the whole quad; null to draw it whole.
+    const std::vector<Rect>* inkRuns(const Command& c) const;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;

@@ -145,6 +145,20 @@ TEST(WindowInput, TheSoftwareRendererLoadsNoGlDriverAndStatsDescribeTheRun) {
     EXPECT_EQ(mapped.find("_dri.so"), std::string::npos);
     game.send("quit\n");
     EXPECT_EQ(game.wait(20000), 0);
+
+    // Without --renderer, a machine that shows no GPU device gets the same software renderer.
+    if (!std::filesystem::exists("/dev/dri")) {
+        hosttest::RunOptions o;
+        o.env = env;
+        o.env["SDL_RENDER_DRIVER"] = "";
+        o.input = "frames 2\n";
+        hosttest::Outcome r =
+            hosttest::runLakeshine({"--window", "--stats", "--frame", "320x568", "--data-dir", dir / "data",
+                                    "--assets", assets, "--script", "-"},
+                                   o);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("draw path: software renderer"), std::string::npos) << r.err;
+    }
 }
 
 TEST(WindowInput, StatsNameTheFirstFrameTheCpuPerFrameTheDrawPathAndThePeakMemory) {
