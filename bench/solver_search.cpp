@@ -1,10 +1,11 @@
-// The solver's cost: one search over a fresh, shuffled board (22 ducks of each colour) with the
-// default budget, and one greedy play-out's worth of model pops.
+// The solver's cost: one search over a fresh, shuffled board (22 ducks of each colour) with the hint's
+// budget (a hint must be ready within 30 ms) and with the autoplayer's default, and the model's pops.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
 
+#include "solver/hint_provider.h"
 #include "solver/search.h"
 
 namespace {
@@ -20,22 +21,28 @@ solver::Grid shuffledBoard(uint32_t seed) {
     return g;
 }
 
-void BM_BestLine(benchmark::State& state) {
+void bestLineWith(benchmark::State& state, const solver::SearchOptions& o) {
     solver::Rules rules;
     rules.target = 3000;
     rules.kind = {0, 15};
     rules.number = {20, 3};
     solver::Counters counters;
     counters.complete = {false, false};
-    solver::SearchOptions o;
-    o.nodeLimit = state.range(0);
     uint32_t seed = 1;
     for (auto _ : state) {
         const solver::Round round(shuffledBoard(seed++));
         benchmark::DoNotOptimize(solver::bestLine(round, rules, counters, o));
     }
 }
-BENCHMARK(BM_BestLine)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+void BM_HintSearch(benchmark::State& state) {
+    bestLineWith(state, solver::hintSearch());
+}
+BENCHMARK(BM_HintSearch)->Unit(benchmark::kMillisecond);
+
+void BM_AutoplaySearch(benchmark::State& state) {
+    bestLineWith(state, solver::SearchOptions{});
+}
+BENCHMARK(BM_AutoplaySearch)->Unit(benchmark::kMillisecond);
 
 void BM_ModelPops(benchmark::State& state) {
     solver::Rules rules;

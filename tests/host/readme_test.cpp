@@ -72,7 +72,9 @@ TEST(Readme, AutoplayExampleIsWhatTheProgramPrints) {
     for (size_t k = 0; k + 1 < args.size(); ++k)
         if (args[k] == "--data-dir") args[k + 1] = dir / "data", freshData = true;
     ASSERT_TRUE(freshData) << "the example names no --data-dir";
-    Outcome o = hosttest::runLakeshine(args);
+    hosttest::RunOptions opts;
+    opts.timeoutSeconds = 600;  // two levels take a minute in the sanitizer build on a busy machine
+    Outcome o = hosttest::runLakeshine(args, opts);
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.outLines(), expected) << "the README's example is stale: run it and paste what it prints";
 }

@@ -176,3 +176,40 @@ TEST(WindowInput, StatsNameTheFirstFrameTheCpuPerFrameTheDrawPathAndThePeakMemor
         {"--headless", "--script", "-", "--data-dir", dir / "data", "--assets", hosttest::assetsDir(dir)}, o);
     EXPECT_EQ(quiet.err.find("stats:"), std::string::npos) << "only with --stats";
 }
+
+// H pressed on the window's keyboard shows a hint on the board: the dump's board lists its cells.
+TEST(WindowInput, TheHKeyShowsAHintOnTheBoard) {
+    if (!installed("/usr/bin/Xvfb") || !installed("/usr/bin/xdotool"))
+        GTEST_SKIP() << "needs Xvfb and xdotool";
+    TempDir dir;
+    std::string assets = hosttest::assetsDir(dir);
+    if (!std::filesystem::exists(assets + "/image/login1.png")) GTEST_SKIP() << "needs the built assets";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.up()) << "the X server did not start";
+    std::map<std::string, std::string> env = {{"DISPLAY", display.name()},
+                                              {"SDL_AUDIODRIVER", "dummy"},
+                                              {"ASAN_OPTIONS", "detect_leaks=0"},
+                                              {"LSAN_OPTIONS", "detect_leaks=0"}};
+    hosttest::Child game(hosttest::lakeshineBinary(),
+                         {"--window", "--frame", "320x568", "--data-dir", dir / "data", "--assets", assets,
+                          "--seed", "7", "--start-level", "1", "1", "--script", "-"},
+                         env);
+    std::string line;
+    game.send("wait 7\ndump\n");  // the round's intro and the ducks' fall, in real time
+    ASSERT_TRUE(game.readLine(line, 30000)) << "the window session did not answer";
+    ASSERT_TRUE(json::parse(line)["board"]["hint"].is_null());
+    hosttest::RunOptions keys;
+    keys.env = env;
+    hosttest::Outcome x = hosttest::run(
+        "/usr/bin/xdotool",
+        {"search", "--sync", "--name", "Lakeshine", "windowfocus", "--sync", "%1", "key", "h"}, keys);
+    ASSERT_EQ(x.status, 0) << x.err;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    game.send("frames 2\ndump\nquit\n");
+    ASSERT_TRUE(game.readLine(line, 30000));
+    const json d = json::parse(line);
+    ASSERT_TRUE(d["board"]["hint"].is_array()) << d["board"];
+    EXPECT_GE(d["board"]["hint"].size(), 2u);
+    EXPECT_EQ(d["board"]["selection"], 0);
+    EXPECT_EQ(game.wait(20000), 0);
+}

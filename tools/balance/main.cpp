@@ -6,10 +6,12 @@
 //       every level on its own, from a store in which it has just been opened, all five colour skills
 //       at level L (0-6), N seeds each
 //   lakeshine_balance --campaign [--seeds N] [--jobs N] [--search WxN] [--maps A-B]
-//       N whole campaigns from a new store, as a player: levels in order, three tries at a level before
-//       the campaign stops there, gold spent on skills by the player's policy (on every visit to the
-//       map selection, the cheapest upgrade step the gold covers, again and again; ties go to the
-//       colour with the lowest index: yellow, red, blue, green, white)
+//       N whole campaigns from a new store, as a player: levels in order, --tries T failures in a row
+//       at a level (default 3) before the campaign stops there (a lost level pays a fifth of its gold), gold
+//       spent on skills by the player's policy (on every visit to the map selection, the cheapest upgrade
+//       step the gold covers, again and again; ties go to the colour with the lowest index: yellow, red,
+//       blue, green, white)
+//   --seed-from K     seeds K .. K + N - 1 instead of 1 .. N (to add seeds to an earlier run)
 //   --cap S   simulated seconds one level may take before it is given up (default 2400)
 //   --rows FILE       also write every result line to FILE as it arrives (a run stopped early keeps them)
 //   --from-rows FILE  no play: the report of the lines in FILE (with --skills or --campaign as they ran)
@@ -127,14 +129,15 @@ void playLevel(const Task& t, int skills, const solver::SearchOptions& search, d
 }
 
 // A whole campaign from a new store; every level played is a row, the attempts numbered.
-void playCampaign(int seed, int map0, int map1, const solver::SearchOptions& search, double cap, FILE* out) {
+void playCampaign(int seed, int map0, int map1, int tries, const solver::SearchOptions& search, double cap,
+                  FILE* out) {
     autoplay::HeadlessGame game({.seed = uint32_t(seed)});
     if (!game.launch()) return;
     autoplay::PlayerOptions o = baseOptions(search, cap);
     o.from = {map0, 1};
     o.to = {map1, 20};
     o.buySkills = true;
-    o.triesPerLevel = 3;
+    o.triesPerLevel = tries;
     std::map<std::pair<int, int>, int> attempts;
     autoplay::Player player(game, o);
     player.run([&](const autoplay::LevelResult& r) {
@@ -307,7 +310,8 @@ void report(const std::vector<Row>& rows, int map0, int map1, int level0, int le
 }  // namespace
 
 int main(int argc, char** argv) {
-    int map0 = 1, map1 = 5, level0 = 1, level1 = 20, seeds = 3, skills = -1, jobs = 4;
+    int map0 = 1, map1 = 5, level0 = 1, level1 = 20, seeds = 3, seedFrom = 1, skills = -1, jobs = 4,
+        tries = 3;
     bool campaign = false;
     double cap = 2400;
     solver::SearchOptions search;
@@ -322,6 +326,10 @@ int main(int argc, char** argv) {
             ok = range(v, 1, 20, level0, level1), ++i;
         else if (a == "--seeds")
             ok = (seeds = std::atoi(v)) >= 1, ++i;
+        else if (a == "--tries")
+            ok = (tries = std::atoi(v)) >= 1, ++i;
+        else if (a == "--seed-from")
+            ok = (seedFrom = std::atoi(v)) >= 1, ++i;
         else if (a == "--skills")
             ok = (skills = std::atoi(v)) >= 0 && skills <= 6 && *v, ++i;
         else if (a == "--campaign")
@@ -343,7 +351,9 @@ int main(int argc, char** argv) {
         if (!ok) {
             std::fprintf(stderr,
                          "usage: lakeshine_balance (--skills 0-6 | --campaign) [--maps A-B] [--levels A-B] "
-                         "[--seeds N] [--jobs N] [--cap SECONDS] [--search WIDTHxNODES]\n");
+                         "[--seeds N] [--seed-from K] [--tries T] [--jobs N] [--cap SECONDS] [--search "
+                         "WIDTHxNODES] [--rows FILE] "
+                         "[--from-rows FILE]\n");
             return 2;
         }
     }
@@ -353,11 +363,12 @@ int main(int argc, char** argv) {
     }
     std::vector<Task> tasks;
     if (campaign)
-        for (int s = 1; s <= seeds; ++s) tasks.push_back({0, 0, 100 + s});
+        for (int s = seedFrom; s < seedFrom + seeds; ++s) tasks.push_back({0, 0, 100 + s});
     else
         for (int m = map0; m <= map1; ++m)
             for (int l = level0; l <= level1; ++l)
-                for (int s = 1; s <= seeds; ++s) tasks.push_back({m, l, 1000 * m + 37 * l + s});
+                for (int s = seedFrom; s < seedFrom + seeds; ++s)
+                    tasks.push_back({m, l, 1000 * m + 37 * l + s});
 
     const auto start = std::chrono::steady_clock::now();
     std::vector<Row> rows;
@@ -384,7 +395,7 @@ int main(int argc, char** argv) {
             for (size_t i = size_t(k); i < tasks.size(); i += size_t(jobs)) {
                 const Task& t = tasks[i];
                 if (t.map == 0)
-                    playCampaign(t.seed, map0, map1, search, cap, out);
+                    playCampaign(t.seed, map0, map1, tries, search, cap, out);
                 else
                     playLevel(t, skills, search, cap, out);
             }
@@ -433,7 +444,11 @@ int main(int argc, char** argv) {
         return std::tie(a.map, a.level, a.seed, a.attempt) < std::tie(b.map, b.level, b.seed, b.attempt);
     });
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (campaign)
+    if (!fromRows.empty())
+        std::printf(
+            "The %zu result lines of %s (%s).\n\n", rows.size(), fromRows.c_str(),
+            campaign ? "campaigns" : ("every level on its own, skills at " + std::to_string(skills)).c_str());
+    else if (campaign)
         std::printf(
             "Campaigns from a new store, %d seeds, search %dx%ld, at most %.0f simulated s a level; %.0f s "
             "of wall time on %d workers.\n\n",

@@ -34,7 +34,7 @@ Counters countersOf(const hint::RoundView& view) {
 SearchOptions hintSearch() {
     SearchOptions o;
     o.width = 12;
-    o.nodeLimit = 60000;
+    o.nodeLimit = 40000;
     return o;
 }
 

@@ -22,6 +22,9 @@ double judge(const Round& left, const Rules& rules, const Counters& start, Count
     left.endRound(rules, c);
     if (endOut) *endOut = c;
     double v = c.score;
+    // A line whose round does not end (the green skill keeps refilling it) wins no level: its score
+    // counts for nothing until the round is over.
+    if (left.hasGroup()) v -= 1e8;
     if (c.score < rules.target) v -= 1e9 + 50.0 * (rules.target - c.score);
     for (int i = 0; i < 2; ++i) {
         const int kind = rules.kind[size_t(i)], number = std::max(1, rules.number[size_t(i)]);
