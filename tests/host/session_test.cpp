@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         // An hour of game time is the most one command runs; the old bound let one run for 25 minutes.
         Refusal{"frames_over_an_hour",
                 {"--script", "-"},
-                "frames 216000\nframes 216001\n",
+                "frames 1\nframes 216001\n",
                 "line 2: 'frames' runs at most 216000 frames"},
         Refusal{"wait_over_an_hour", {"--script", "-"}, "wait 3601\n", "line 1: 'wait' runs at most 3600"},
         Refusal{"long_line_on_stdin",

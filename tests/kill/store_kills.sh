@@ -14,6 +14,8 @@ if ! command -v strace >/dev/null; then
   echo "store kills: strace not found (scripts/setup installs it)" >&2
   exit 77
 fi
+# The leak checker of a sanitizer build cannot run under a tracer (it would abort every traced run).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
