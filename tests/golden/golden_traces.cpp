@@ -320,30 +320,6 @@ struct Cell {
     int row = -1, column = -1, size = 0;
 };
 
-/// The largest group of two or more (ties: the first found, rows from the bottom), or row -1.
-Cell largestGroup(const json& grid) {
-    Cell best;
-    bool seen[kRows][kColumns] = {};
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            const int colour = grid[r][c];
-            if (colour < 0 || seen[r][c]) continue;
-            std::vector<std::pair<int, int>> stack{{r, c}};
-            int size = 0;
-            while (!stack.empty()) {
-                auto [y, x] = stack.back();
-                stack.pop_back();
-                if (y < 0 || y >= kRows || x < 0 || x >= kColumns || seen[y][x] || grid[y][x] != colour)
-                    continue;
-                seen[y][x] = true;
-                ++size;
-                stack.insert(stack.end(), {{y + 1, x}, {y - 1, x}, {y, x - 1}, {y, x + 1}});
-            }
-            if (size >= 2 && size > best.size) best = {r, c, size};
-        }
-    return best;
-}
-
 using Grid = std::array<std::array<int, kColumns>, kRows>;
 
 Grid gridOf(const json& g) {
@@ -393,6 +369,14 @@ Grid popped(Grid g, const std::vector<std::pair<int, int>>& cells) {
 size_t largestSize(const Grid& g) {
     size_t best = 0;
     for (const auto& cells : groupsOf(g)) best = std::max(best, cells.size());
+    return best;
+}
+
+/// The largest group of two or more (ties: the first found, rows from the bottom), or row -1.
+Cell largestGroup(const json& grid) {
+    Cell best;
+    for (const auto& cells : groupsOf(gridOf(grid)))
+        if (int(cells.size()) > best.size) best = {cells[0].first, cells[0].second, int(cells.size())};
     return best;
 }
 
