@@ -23,7 +23,7 @@ if (!site) {
   console.error("usage: node page_bench.js --site DIR [--chromium PATH] [--loads N]");
   process.exit(2);
 }
-const chromium = arg("chromium", process.env.LAKESHINE_CHROMIUM || "chromium");
+const chromium = arg("chromium", process.env.LAKESHINE_CHROMIUM || require("child_process").execSync("command -v chromium || command -v chromium-browser", { shell: "/bin/sh" }).toString().trim());
 const loads = Number(arg("loads", "5"));
 
 const mb = (n) => (n / 1048576).toFixed(2) + " MB";
