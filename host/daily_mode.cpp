@@ -21,7 +21,7 @@
 #include "engine/resources/texture_cache.h"
 #include "more/DailyReplay.h"
 #include "options.h"
-#include "search.h"
+#include "solver/search.h"
 
 extern char** environ;
 
@@ -65,21 +65,21 @@ int verifyDailyRecord(const std::string& path) {
 int searchDailyBoards(const daily::Plan& plan) {
     long long total = 0;
     for (const daily::Board& b : plan.boards) {
-        autoplay::Board board{};
-        for (int r = 0; r < autoplay::kRows; ++r)
-            for (int c = 0; c < autoplay::kColumns; ++c)
-                board[size_t(r)][size_t(c)] = int8_t(b[size_t(r)][size_t(c)]);
-        autoplay::Goals goals;
-        autoplay::SearchOptions options;
-        // Depth 3 took about a second for the three boards; depth 2 takes a quarter of that and found
-        // as much on the days tried (2026-12-24: 16845 against 13065, 2026-12-25: 18260 against 18160).
-        options.depth = 2;
-        for (;;) {
-            autoplay::Choice choice = autoplay::bestPop(board, goals, options);
-            if (choice.row < 0) break;
-            total += autoplay::groupScore(autoplay::popGroup(board, choice.row, choice.column));
-        }
-        total += autoplay::endBonus(autoplay::ducksLeft(board));
+        solver::Grid grid{};
+        for (int r = 0; r < solver::kRows; ++r)
+            for (int c = 0; c < solver::kColumns; ++c)
+                grid[size_t(r)][size_t(c)] = int8_t(b[size_t(r)][size_t(c)]);
+        // No skills and no missions: the figure is what the boards themselves allow, the same for every
+        // player of the day. The search's default budget is a fixed count of model pops, so the figure is
+        // the same on any machine (about 50 ms of CPU a board; on 2026-12-24 the three boards give 18430,
+        // where the old two-pop look-ahead found 16845 and the hint's smaller budget 13860).
+        const solver::Rules rules;
+        const solver::Counters start;
+        const solver::SearchOptions options;
+        const solver::Round round(grid);
+        const solver::Line line = solver::bestLine(round, rules, start, options);
+        // Played out again so a board with no group left still counts its end bonus.
+        total += solver::playLine(round, rules, start, line.moves, options.seed).score;
     }
     return int(std::min<long long>(total, INT32_MAX));
 }

@@ -20,7 +20,7 @@ namespace host {
 /// 0 verified, 1 refused, 2 unreadable.
 int verifyDailyRecord(const std::string& path);
 
-/// The best total a greedy run of the autoplayer's search makes over the plan's three boards.
+/// The best total the solver's search finds over the plan's three boards, with no skills or missions.
 int searchDailyBoards(const daily::Plan& plan);
 
 /// Saves finished runs' records and has each replayed by this program in a child process; a record
