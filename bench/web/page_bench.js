@@ -11,6 +11,8 @@ const os = require("os");
 const path = require("path");
 const zlib = require("zlib");
 const puppeteer = require("puppeteer-core");
+const pageTools = require("../../tests/web/page_tools");
+const { largestGroup } = pageTools;
 
 const VIEW = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -62,30 +64,7 @@ async function openGame(page, url) {
   await page.waitForFunction("lakeshine.timing.firstFrame !== null", { timeout: 10000 });
 }
 
-function largestGroup(grid) {
-  let best = null, bestSize = 1;
-  for (let r = 0; r < grid.length; ++r)
-    for (let c = 0; c < grid[r].length; ++c) {
-      const colour = grid[r][c];
-      if (colour < 0) continue;
-      const seen = new Set(), stack = [[r, c]];
-      let size = 0;
-      while (stack.length) {
-        const [y, x] = stack.pop();
-        if (y < 0 || y >= grid.length || x < 0 || x >= grid[y].length || seen.has(y * 100 + x) || grid[y][x] !== colour) continue;
-        seen.add(y * 100 + x);
-        ++size;
-        stack.push([y + 1, x], [y - 1, x], [y, x - 1], [y, x + 1]);
-      }
-      if (size > bestSize) { bestSize = size; best = [r, c]; }
-    }
-  return best;
-}
-
-function designToClient(x, y) {
-  const s = Math.min(VIEW.width / 640, VIEW.height / 1136);
-  return { x: (VIEW.width - 640 * s) / 2 + x * s, y: (VIEW.height - 1136 * s) / 2 + (1136 - y) * s };
-}
+const designToClient = (x, y) => pageTools.designToClient(VIEW, x, y);
 
 async function main() {
   const server = await startServer();
