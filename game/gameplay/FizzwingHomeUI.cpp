@@ -32,8 +32,8 @@ void pushOver(engine::Scene* scene) {
 
 /// Index into colourButtons (green, blue, yellow, white, red from the left) of a duck colour.
 int buttonOfColour(int colour) {
-    static constexpr int kButton[5] = {2, 4, 1, 0, 3};
-    return colour >= 0 && colour < 5 ? kButton[colour] : -1;
+    static constexpr int kButton[board::kColours] = {2, 4, 1, 0, 3};  // by colour index, yellow first
+    return colour >= 0 && colour < board::kColours ? kButton[colour] : -1;
 }
 
 }  // namespace
