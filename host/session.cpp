@@ -180,7 +180,7 @@ engine::LocalAds::Art standInArt() {
 
 }  // namespace
 
-Session::Session(Options options) : o_(std::move(options)), headless_(o_.runsHeadless()) {}
+Session::Session(Options options) : o_(std::move(options)), headless_(o_.runsHeadless()), stats_(o_.stats) {}
 
 Session::~Session() {
     shutDown();
