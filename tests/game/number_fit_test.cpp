@@ -17,9 +17,8 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/texture.h"
+#include "drawn_pictures.h"
 #include "engine/director/scene_manager.h"
-#include "engine/resources/image_decoder.h"
 #include "gameplay/FizzwingScene.h"
 #include "gameplay_fixture.h"
 #include "progress_helpers.h"
@@ -32,55 +31,9 @@
 
 namespace {
 
-struct Drawn {
-    std::string path;
-    engine::Rect cell;
-    bool rotated = false;
-    engine::Size size;
-    engine::Affine toDesign;
-    float alpha = 1;
-};
-
-const engine::DecodedImage* pixelsOf(const std::string& path) {
-    static std::map<std::string, engine::DecodedImage> cache;
-    auto it = cache.find(path);
-    if (it != cache.end()) return it->second.width ? &it->second : nullptr;
-    std::ifstream f(GameHarness::defaultAssets() + "/" + path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    engine::DecodedImage& img = cache[path];
-    if (auto d = engine::decodeImage(bytes)) img = std::move(*d);
-    return img.width ? &img : nullptr;
-}
-
-/// The picture's pixel (RGBA) a quad draws at a design point; null outside it.
-const uint8_t* pixelAt(const Drawn& d, engine::Vec2 p) {
-    engine::Vec2 local = d.toDesign.inverse().apply(p);
-    if (local.x < 0 || local.y < 0 || local.x >= d.size.width || local.y >= d.size.height) return nullptr;
-    const engine::DecodedImage* img = pixelsOf(d.path);
-    if (!img) return nullptr;
-    // Cell pixels as they appear upright, top-left origin.
-    int u = int(local.x / d.size.width * d.cell.size.width);
-    int v = int((d.size.height - local.y) / d.size.height * d.cell.size.height);
-    int x = int(d.cell.origin.x) + u, y = int(d.cell.origin.y) + v;
-    if (d.rotated) {
-        // Stored turned 90 degrees clockwise: upright (u, v) lies at (h - 1 - v, u) from the origin.
-        x = int(d.cell.origin.x) + int(d.cell.size.height) - 1 - v;
-        y = int(d.cell.origin.y) + u;
-    }
-    if (x < 0 || y < 0 || x >= img->width || y >= img->height) return nullptr;
-    return &img->rgba[(size_t(y) * img->width + x) * 4];
-}
-
-/// Opacity (0..1) a quad draws at a design point; 0 outside it.
-float opacityAt(const Drawn& d, engine::Vec2 p) {
-    const uint8_t* px = pixelAt(d, p);
-    return px ? px[3] / 255.f * d.alpha : 0;
-}
-
-std::array<int, 3> colourAt(const Drawn& d, engine::Vec2 p) {
-    const uint8_t* px = pixelAt(d, p);
-    return px ? std::array<int, 3>{px[0], px[1], px[2]} : std::array<int, 3>{-999, -999, -999};
-}
+using drawn::colourAt;
+using drawn::opacityAt;
+using Drawn = drawn::Quad;
 
 /// The digit cells of every glyph set in the inventory, by picture and cell.
 bool isGlyph(const Drawn& d) {
@@ -116,18 +69,10 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
         ASSERT_FALSE(d.holder->getChildren().empty()) << d.what << " shows nothing";
         for (engine::Node* n : d.holder->getChildren()) owner[n] = d.what;
     }
-    std::vector<Drawn> quads;
-    std::vector<const engine::Node*> sources;
-    h.renderer().onQuad = [&](const engine::Quad& q) {
-        if (!q.texture) return;
-        quads.push_back({q.texture->path(), q.texRect, q.rotated, q.size, q.transform, q.color.a / 255.f});
-        sources.push_back(q.source);
-    };
-    h.frames(1);
-    h.renderer().onQuad = nullptr;
+    const std::vector<Drawn> quads = drawn::nextFrame(h);
     std::set<std::string> seen;
     for (size_t i = 0; i < quads.size(); ++i) {
-        auto who = owner.find(sources[i]);
+        auto who = owner.find(quads[i].source);
         if (who == owner.end() || !isGlyph(quads[i])) continue;
         seen.insert(who->second);
         const Drawn& digit = quads[i];

@@ -437,6 +437,7 @@ inline const std::vector<Image>& images() {
         }
         v.push_back(image("image/home.png", c, "home menu atlas: buttons, marks, mission bar, map names"));
         c = {scene(0, 0, 640, 376, "leave_popup", "Leave this level?")};
+        c.push_back(scene(704, 16, 32, 32, "dim_plate"));  // stretched behind the question
         button(c, 0, 376, 196, 376, 196, 100, "Leave", Coral);
         button(c, 392, 376, 588, 376, 196, 100, "Stay", Meadow);
         v.push_back(image("image/home1.png", c, "leave-level question"));
@@ -625,6 +626,7 @@ inline const std::vector<Image>& images() {
         }
         v.push_back(image("image/attribute2.png", c, "attribute strips: levels, headers, effects"));
         c = {scene(0, 0, 640, 376, "panel", "Not enough gold")};
+        c.push_back(scene(704, 16, 32, 32, "dim_plate"));  // stretched behind the panel
         c.push_back(strip(640, 420, 306, 84, "You need more gold!", "message"));
         button(c, 170, 376, 170, 456, 170, 80, "Close", Coral);
         button(c, 0, 376, 0, 456, 170, 80, "Get gold", Gold);

@@ -1697,6 +1697,13 @@ const std::map<std::string, Painter>& painters() {
              popupPanel(cr, c, c.text, "The round in progress will not be saved.", 2);
          }},
         {"home_menu", homeMenu},
+        // A flat veil: stretched over the screen behind a dialog that opens over another one.
+        {"dim_plate",
+         [](cairo_t* cr, const Cell& c) {
+             cairo_rectangle(cr, 0, 0, c.w, c.h);
+             setColor(cr, hex(0x0d0820, 0.55));
+             cairo_fill(cr);
+         }},
         {"map_bg", mapBg},
         {"map_island", mapIsland},
         {"map_path", mapPath},
