@@ -1,8 +1,9 @@
 // Numbers that fit their pictures: every number display, showing the largest value it is given in
 // play, draws its digits on the opaque part of a picture behind them (a pill, a plate, a panel; not
-// the bare scenery of a full-screen background, though a plate painted into one counts), and nothing
-// drawn after it covers them. Measured on
-// the quads the real scenes draw, against the pixels of the generated pictures.
+// the bare scenery of a full-screen background, though a plate painted into one counts), on one even
+// ground (no rim, edge or wording of the pictures behind runs under a digit), and nothing drawn after
+// it covers them. Measured on the quads the real scenes draw, against the pixels of the generated
+// pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +82,7 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
         // Backdrop pixels under the digit where no other picture is: a plate painted into the
         // backdrop is one flat colour, bare scenery (sky, clouds, water) is not.
         std::vector<std::array<int, 3>> ground;
+        std::vector<std::array<int, 3>> behind;
         for (int v = 0; v < int(digit.cell.size.height); ++v)
             for (int u = 0; u < int(digit.cell.size.width); ++u) {
                 engine::Vec2 local{
@@ -89,6 +91,16 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
                 engine::Vec2 p = digit.toDesign.apply(local);
                 if (opacityAt(digit, p) < 0.5f) continue;
                 ++inked;
+                // What the eye sees behind the digit: every picture drawn before it, composited.
+                std::array<float, 3> seen{0, 0, 0};
+                for (size_t j = 0; j < i; ++j) {
+                    if (isGlyph(quads[j])) continue;
+                    const float a = opacityAt(quads[j], p);
+                    if (a <= 0) continue;
+                    const std::array<int, 3> c = colourAt(quads[j], p);
+                    for (int k = 0; k < 3; ++k) seen[k] = seen[k] * (1 - a) + float(c[k]) * a;
+                }
+                behind.push_back({int(seen[0] + 0.5f), int(seen[1] + 0.5f), int(seen[2] + 0.5f)});
                 float under = 0;
                 const Drawn* backdrop = nullptr;
                 for (size_t j = 0; j < i; ++j) {
@@ -120,8 +132,26 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
             // A JPEG backdrop's flat plate still varies by a few levels near its edges.
             if (spread > 20) bare += int(ground.size());
         }
+        int crossed = 0;
+        if (!behind.empty()) {
+            // The median colour behind the digit; pixels far from it are an edge, a rim or a drawing
+            // of the picture running under the digit (a shading gradient stays close).
+            std::array<int, 3> median{};
+            for (int k = 0; k < 3; ++k) {
+                std::vector<int> ch;
+                for (const auto& b : behind) ch.push_back(b[k]);
+                std::nth_element(ch.begin(), ch.begin() + long(ch.size() / 2), ch.end());
+                median[k] = ch[ch.size() / 2];
+            }
+            for (const auto& b : behind)
+                crossed += std::max({std::abs(b[0] - median[0]), std::abs(b[1] - median[1]),
+                                     std::abs(b[2] - median[2])}) > 40;
+        }
         EXPECT_EQ(bare, 0) << who->second << ": " << bare << " of " << inked
                            << " pixels of a digit lie off the picture behind it";
+        EXPECT_EQ(crossed, 0) << who->second << ": " << crossed << " of " << inked
+                              << " pixels of a digit lie over an edge, a rim or wording of the pictures "
+                                 "behind it";
         EXPECT_EQ(covered, 0) << who->second << ": " << covered << " of " << inked
                               << " pixels of a digit are covered by " << coverer;
     }

@@ -494,7 +494,7 @@ inline const std::vector<Image>& images() {
         c.clear();
         c.push_back(icon(0, 140, 82, 44, "label_lv"));
         c.push_back(icon(70, 96, 58, 44, "coin"));
-        c.push_back(strip(82, 140, 140, 44, "Score", "label"));
+        c.push_back(strip(82, 140, 140, 44, "Score", "gap_label"));
         glyphs(c, 0, 58, 26, 38, "money");
         glyphs(c, 0, 24, 24, 34, "total");
         v.push_back(image("image/goldnum.png", c, "top bar labels and digits"));
