@@ -143,9 +143,8 @@ bool FizzwingScene::init() {
     };
     engine::EventDispatcher::instance().addListenerWithSceneGraphPriority(touchListener.get(), this);
 
-    for (bool& done : missionComplete) done = false;
-    missionsLeft = 3;
-    clearedRounds = 0;
+    // A level starts with nothing done; a continued one takes what it carried over below.
+    static_cast<LevelState&>(*this) = LevelState{};
     cfg.missionsLeft = 0;
 
     if (cfg.isContinue && cfg.xmlCurLevel == cfg.currLevel && cfg.xmlContinueCount >= 1) {

@@ -10,6 +10,7 @@
 #include "drawn_pictures.h"
 #include "gameplay_fixture.h"
 #include "progress_helpers.h"
+#include "scene_probe.h"
 #include "scenes/AttributeScene.h"
 
 namespace {
@@ -44,22 +45,22 @@ class DialogStack : public gameplay_test::GameplayTest {};
 
 TEST_F(DialogStack, TheLeaveQuestionVeilsTheHomeMenu) {
     open(gameplay_test::noPairs());
-    FizzwingScene* s = scene();
+    DisplayPieces& s = FizzwingSceneProbe::pieces(*scene());
     h.tap(62, 1088);  // the home button
     h.seconds(0.5);
     h.tap(320, 368);  // the home menu's leave button
     h.seconds(0.5);
-    ASSERT_TRUE(s->homeMenu->isVisible());
-    ASSERT_TRUE(s->homePopup->isVisible());
+    ASSERT_TRUE(s.homeMenu->isVisible());
+    ASSERT_TRUE(s.homePopup->isVisible());
     std::string where;
-    EXPECT_EQ(unveiled(h, s->homeMenu, s->homePopup, where), 0) << "the home menu shows at" << where;
+    EXPECT_EQ(unveiled(h, s.homeMenu, s.homePopup, where), 0) << "the home menu shows at" << where;
 
     // Back to the menu alone: the veil goes with the question.
     h.tap(434, 398);  // Stay
     h.seconds(0.5);
-    ASSERT_FALSE(s->homePopup->isVisible());
+    ASSERT_FALSE(s.homePopup->isVisible());
     const std::vector<drawn::Quad> quads = drawn::nextFrame(h);
-    for (const drawn::Quad& q : quads) EXPECT_FALSE(drawn::within(q.source, s->homePopup)) << q.path;
+    for (const drawn::Quad& q : quads) EXPECT_FALSE(drawn::within(q.source, s.homePopup)) << q.path;
 }
 
 TEST(DialogStackScreens, TheShortGoldPanelVeilsTheUpgradePanel) {

@@ -20,6 +20,7 @@
 
 #include "drawn_pictures.h"
 #include "engine/director/scene_manager.h"
+#include "game/scene_probe.h"
 #include "gameplay/FizzwingScene.h"
 #include "gameplay_fixture.h"
 #include "progress_helpers.h"
@@ -31,6 +32,7 @@
 #include "tools/assetgen/inventory.h"
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 using drawn::colourAt;
 using drawn::opacityAt;
@@ -167,30 +169,30 @@ TEST_F(NumberFit, TheBoardsTopBarHintAndItemPanel) {
     FizzwingScene* s = scene();
     tapCell(0, 0);
     h.frames(30);
-    ASSERT_TRUE(s->hintPanel->isVisible());
+    ASSERT_TRUE(Probe::pieces(*s).hintPanel->isVisible());
     // Largest values in play: a level's score and target stay within seven digits; the hint counts at
     // most 110 ducks worth 5 n^2 points, at most 12 500; item counts show up to 999.
-    s->addCurScoreNumber(8888888);
-    s->addTargetScoreNumber(8888888);
-    s->addCurLevelNumber(88);
-    s->addCurRoleLevelNumber(88);
+    Probe::drawScore(*s, 8888888);
+    Probe::drawTarget(*s, 8888888);
+    Probe::drawRound(*s, 88);
+    Probe::drawRoleLevel(*s, 88);
     s->addFizzwingCountNumberTop(888);
-    s->addTishiScoreNumber(888);
-    s->addTishiScoreNumber2(88888);
-    expectDigitsOnTheirPictures(h, {{"score", s->scoreDisplay},
-                                    {"target", s->targetDisplay},
-                                    {"round", s->roundDisplay},
-                                    {"role level", s->roleLevelDisplay},
-                                    {"item count on the top bar", s->topItemCountDisplay},
-                                    {"hint: ducks", s->hintCountDisplay},
-                                    {"hint: points", s->hintScoreDisplay}});
+    Probe::drawHintCount(*s, 888);
+    Probe::drawHintScore(*s, 88888);
+    expectDigitsOnTheirPictures(h, {{"score", Probe::pieces(*s).scoreDisplay},
+                                    {"target", Probe::pieces(*s).targetDisplay},
+                                    {"round", Probe::pieces(*s).roundDisplay},
+                                    {"role level", Probe::pieces(*s).roleLevelDisplay},
+                                    {"item count on the top bar", Probe::pieces(*s).topItemCountDisplay},
+                                    {"hint: ducks", Probe::pieces(*s).hintCountDisplay},
+                                    {"hint: points", Probe::pieces(*s).hintScoreDisplay}});
     // The item panel, open.
     tapCell(0, 0);
     settle();
     h.tap(578, 1088);
     h.seconds(1);
     s->addFizzwingCountNumber(888);
-    expectDigitsOnTheirPictures(h, {{"item count in the item panel", s->itemCountDisplay}});
+    expectDigitsOnTheirPictures(h, {{"item count in the item panel", Probe::pieces(*s).itemCountDisplay}});
 }
 
 // Largest values in play on the progress screens: gold and the leaderboard total grow past a million
