@@ -2,7 +2,8 @@
 #   game/ (and the engine's core) include no SDL header and no engine SDL backend header;
 #   game/ includes the JSON library only in its inspection views (Dump*.cpp / Dump*.h);
 #   engine/ includes nothing of game/, host/ or tools/; game/ nothing of host/ or tools/;
-#   the board's code (game/board/) nothing of the scenes above it: it talks to them through BoardHost.
+#   the board's code (game/board/) nothing of the scenes above it: it talks to them through BoardHost;
+#   host/ reaches the autoplayer only through its entry point, autoplay_run.h.
 # The engine's SDL backends are the files named sdl_*.* or *_sdl.* (their own library).
 #   cmake -DROOT=<source dir> -P cmake/CheckLayers.cmake
 if(NOT ROOT)
@@ -48,6 +49,12 @@ foreach(f IN LISTS engine_files)
     check_file("${f}" "${sdl_header}" "the engine's core never includes SDL; backends are sdl_* / *_sdl")
   endif()
   check_file("${f}" "[<\"](game|host|tools)/" "the engine knows nothing above it")
+endforeach()
+
+file(GLOB_RECURSE host_files "${ROOT}/host/*.h" "${ROOT}/host/*.cpp")
+foreach(f IN LISTS host_files)
+  check_file("${f}" "[<\"](tools/)?(autoplay/)?(player|headless|tour|progress|search)\\.h"
+             "the host calls the autoplayer through autoplay_run.h alone")
 endforeach()
 
 if(violations)

@@ -63,8 +63,9 @@ class HelpFormatter : public CLI::Formatter {
                "local|none]\n"
                "                 [--headless | --window] [--script FILE|-] [--start-level MAP LEVEL]\n"
                "       lakeshine --autoplay [--levels MAP:LEVEL-MAP:LEVEL] [--runs N] [--search "
-               "DEPTHxWIDTH]\n"
-               "                 [--rss] [--window] [--data-dir DIR] [--seed N]\n"
+               "WIDTHxNODES]\n"
+               "                 [--reach MAP:LEVEL] [--once] [--rss] [--window] [--data-dir DIR] [--seed "
+               "N]\n"
                "       lakeshine --tour DIR|- [--data-dir DIR] [--seed N]\n"
                "       lakeshine --help | --version\n";
     }

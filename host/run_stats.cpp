@@ -37,6 +37,7 @@ double processCpuMs() {
 }
 
 void RunStats::frameDrawn() {
+    if (!recording_) return;
     const double cpu = processCpuMs();
     if (firstFrameMs_ < 0) firstFrameMs_ = msSinceStart();
     // From one drawn frame to the next: the frame's logic, drawing, presenting and whatever the

@@ -15,6 +15,9 @@ namespace host {
 
 class RunStats {
   public:
+    /// Off, frameDrawn() keeps nothing: a long run without --stats (an autoplay soak of hours) must not
+    /// grow by a figure a frame.
+    explicit RunStats(bool recording = true) : recording_(recording) {}
     /// Call once a frame has been drawn (presented, in a window).
     void frameDrawn();
     /// The lines --stats prints; `window` is the window's renderer or null when headless.
@@ -22,6 +25,7 @@ class RunStats {
                                     const engine::NullRenderer& null) const;
 
   private:
+    bool recording_;
     double firstFrameMs_ = -1;
     double lastCpuMs_ = -1;
     std::vector<double> cpuMs_;  // CPU time of the whole process (every thread) per frame after the first

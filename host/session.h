@@ -23,6 +23,10 @@
 struct SDL_Window;
 union SDL_Event;
 
+namespace autoplay {
+struct HostAccess;
+}
+
 namespace host {
 
 class Session {
@@ -44,7 +48,7 @@ class Session {
     int runInteractive();
     /// --autoplay: the game plays itself and prints a line per level (autoplay_mode.cpp).
     int runAutoplay();
-    int runTour();
+    int runTour(const autoplay::HostAccess& access);
     /// Executes one command; returns an exit status to stop with, or -1 to go on.
     int execute(const Command& c, int lineNo);
     /// Frames driven by a script: exactly n, paced to real time only in a window.

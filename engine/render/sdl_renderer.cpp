@@ -16,6 +16,7 @@
 #include "engine/director/render_view.h"
 #include "engine/render/quad_raster.h"
 #include "engine/render/sdl_png_file.h"
+#include "engine/render/sdl_stretch_cache.h"
 #include "engine/resources/texture_cache.h"
 
 namespace engine {
@@ -48,6 +49,9 @@ constexpr int kMaxSurfaceSide = 16384;
 // Texels per side of a block of the coverage mask.
 constexpr int kInkBlock = 4;
 
+}  // namespace
+
+// What a texture keeps of its upload to this renderer.
 struct SdlTextureData : TextureBackendData {
     std::shared_ptr<SdlRenderer::Life> life;
     SDL_Texture* texture = nullptr;
@@ -73,10 +77,16 @@ struct SdlTextureData : TextureBackendData {
     // The straight RGBA pixels, kept on the software renderer for textures drawn turned by an angle
     // that is not a quarter turn (drawn by rasterQuad, which samples them itself).
     std::vector<uint8_t> texels;
+    // Software renderer: large cells kept stretched to the size they are drawn at.
+    StretchCache stretched;
     ~SdlTextureData() override {
-        if (life && life->alive && texture) SDL_DestroyTexture(texture);
+        const bool alive = life && life->alive;
+        stretched.clear(alive);
+        if (alive && texture) SDL_DestroyTexture(texture);
     }
 };
+
+namespace {
 
 // A convex polygon in pixels with texture coordinates, cut edge by edge (Sutherland-Hodgman). A quad
 // cut by four edges has at most eight corners.
@@ -247,6 +257,7 @@ Vec2 SdlRenderer::toPixels(Vec2 d) const {
 void SdlRenderer::beginFrame() {
     if (!renderer_) return;
     computeMapping();
+    ++frameNumber_;
     frame_ = FrameStats{};
     commands_.clear();
     // Nothing spills into the bars of the show-all mapping.
@@ -350,8 +361,11 @@ void SdlRenderer::uploadNewTextures() {
                     if (fresh[i] == c.texture.get()) keep[i] = true;
     auto upload = [&](size_t i) {
         Texture* tex = fresh[i];
-        SDL_Texture* t = pixels[i] ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                                       SDL_TEXTUREACCESS_STATIC, tex->width(), tex->height())
+        // On the software renderer a streaming texture can be read back through its lock, which is
+        // how a large cell is stretched once and kept (see StretchCache).
+        const int access = software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC;
+        SDL_Texture* t = pixels[i] ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, access,
+                                                       tex->width(), tex->height())
                                    : nullptr;
         if (t) {
             SDL_UpdateTexture(t, nullptr, pixels[i]->data(), tex->width() * 4);
@@ -798,7 +812,11 @@ bool SdlRenderer::copyQuad(const Quad& q, SDL_Texture* t) {
     const auto* data = dynamic_cast<const SdlTextureData*>(q.texture->backendData());
     const bool replaces = data && data->opaque && q.blend == BlendMode::Normal && q.color.a == 255 &&
                           q.color.r == 255 && q.color.g == 255 && q.color.b == 255;
-    SDL_SetTextureBlendMode(t, replaces ? SDL_BLENDMODE_NONE : sdlBlend(q.blend));
+    const SDL_BlendMode blend = replaces ? SDL_BLENDMODE_NONE : sdlBlend(q.blend);
+    if (angle == 0.0 && flip == SDL_FLIP_NONE && data &&
+        copyKept(*const_cast<SdlTextureData*>(data), t, src, dst, replaces, q))
+        return true;
+    SDL_SetTextureBlendMode(t, blend);
     SDL_SetTextureColorMod(t, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(t, q.color.a);
     if (angle == 0.0 && flip == SDL_FLIP_NONE)
@@ -806,6 +824,51 @@ bool SdlRenderer::copyQuad(const Quad& q, SDL_Texture* t) {
     else
         SDL_RenderCopyExF(renderer_, t, &src, &dst, angle, nullptr, flip);
     ++frame_.batches;
+    return true;
+}
+
+bool SdlRenderer::copyKept(SdlTextureData& data, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
+                           bool replaces, const Quad& q) {
+    const SDL_BlendMode blend = replaces ? SDL_BLENDMODE_NONE : sdlBlend(q.blend);
+    const Color4B color = q.color;
+    // Small cells cost SDL little; the kept copies are for layers a good part of the screen.
+    constexpr long kLargeCell = 128 * 128;  // texels
+    if (!keepStretched_ || long(src.w) * long(src.h) < kLargeCell) return false;
+    // The whole pixels SDL's software copy fills: it truncates the target rectangle.
+    const int x = int(dst.x), y = int(dst.y), w = int(dst.w), h = int(dst.h);
+    if (w <= 0 || h <= 0) return false;
+    if (w != src.w || h != src.h) {
+        // A scaled copy wholly inside the output's clip is stretched and blended as a whole; one that
+        // reaches past the output is stretched whole into a scratch surface, then blended clipped.
+        // One inside the output but past the clip has its source cut to the clip first, which the
+        // stretched cell would not match: SDL draws that.
+        SDL_Surface* out = surface_ ? surface_ : SDL_GetWindowSurface(window_);
+        if (!out) return false;
+        const int cx0 = int(clip_.minX()), cy0 = int(clip_.minY()), cx1 = int(clip_.maxX()),
+                  cy1 = int(clip_.maxY());
+        const bool insideClip = x >= cx0 && y >= cy0 && x + w <= cx1 && y + h <= cy1;
+        const bool pastOutput = x < 0 || y < 0 || x + w > out->w || y + h > out->h;
+        if (!insideClip && !pastOutput) return false;
+    }
+    const StretchCache::Entry* e = data.stretched.find(renderer_, t, src, w, h, frameNumber_);
+    if (!e) return false;
+    SDL_Texture* from = e->texture ? e->texture : t;
+    const int fx = e->texture ? 0 : src.x, fy = e->texture ? 0 : src.y;
+    SDL_SetTextureBlendMode(from, blend);
+    SDL_SetTextureColorMod(from, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(from, color.a);
+    auto copy = [&](const SDL_Rect& part) {
+        const SDL_Rect s{fx + part.x, fy + part.y, part.w, part.h};
+        const SDL_FRect d{float(x + part.x), float(y + part.y), float(part.w), float(part.h)};
+        SDL_RenderCopyF(renderer_, from, &s, &d);
+        ++frame_.batches;
+    };
+    // A copy that replaces what is below copies every pixel; a blended one only what holds ink (a
+    // pixel of alpha zero changes nothing).
+    if (blend == SDL_BLENDMODE_NONE)
+        copy(SDL_Rect{0, 0, w, h});
+    else
+        for (const SDL_Rect& part : e->bands) copy(part);
     return true;
 }
 

@@ -16,10 +16,13 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Rect;
+struct SDL_FRect;
 
 namespace engine {
 
 class RenderView;
+struct SdlTextureData;
 
 class SdlRenderer : public Renderer {
   public:
@@ -40,6 +43,9 @@ class SdlRenderer : public Renderer {
     void setPresentOnEndFrame(bool on) { presentOnEnd_ = on; }
     /// Textures keep their decoded pixels after upload when false (default: dropped to save memory).
     void setDropPixelsAfterUpload(bool on) { dropPixels_ = on; }
+    /// Software renderer: large cells drawn at one size frame after frame are kept stretched to it and
+    /// only their inked parts copied (default on; off draws every copy through SDL, for comparison).
+    void setKeepStretchedCells(bool on) { keepStretched_ = on; }
 
     /// A frame's quads are collected and drawn at endFrame: quads that cover no pixel are dropped
     /// before their texture is decoded or uploaded, the textures first drawn in the frame are decoded
@@ -90,6 +96,9 @@ class SdlRenderer : public Renderer {
     void flushBatch();
     Vec2 toPixels(Vec2 design) const;
     bool copyQuad(const Quad& q, SDL_Texture* t);
+    /// Software renderer: an upright copy drawn from the cell kept at its size; false to leave it to SDL.
+    bool copyKept(SdlTextureData& data, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
+                  bool replaces, const Quad& q);
     /// Software renderer: draws a quad turned by other than a quarter turn with rasterQuad.
     bool rasterTurned(const Command& c);
     void addGeometry(const Command& c);
@@ -106,6 +115,8 @@ class SdlRenderer : public Renderer {
     bool presentOnEnd_ = true;
     bool dropPixels_ = true;
     bool software_ = false;  // SDL's software renderer: skew-free quads go through the copy path
+    bool keepStretched_ = true;
+    uint64_t frameNumber_ = 0;
 
     // The mapping of this frame: pixels = origin + (x, designHeight - y) * scale.
     Vec2 origin_;

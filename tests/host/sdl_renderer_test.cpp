@@ -6,7 +6,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -410,6 +412,112 @@ TEST_F(SdlRendererTest, AQuadTurnedByAnyAngleShowsItsCellInPlace) {
             }
         EXPECT_TRUE(near(s.at(int(left + 40 * scale), int(top + 40 * scale)), {0, 0, 0}))
             << "nothing far away";
+    }
+}
+
+// The software renderer keeps a large cell stretched to the size it is drawn at and copies only its
+// inked parts: every pixel must be the one SDL's own scaled (or unscaled) copy gives, whether the
+// cell is blended, tinted, added, replaces what is below, or reaches past the output or its clip.
+TEST_F(SdlRendererTest, ALargeCellKeptAtItsSizeDrawsWhatSdlsOwnCopyDraws) {
+    // 256 x 192 texels: a transparent band, a band of every alpha, an opaque band, colours varied
+    // texel by texel so that any change in sampling shows.
+    std::vector<uint8_t> px, opaquePx;
+    uint32_t seed = 7;
+    auto next = [&] { return uint8_t((seed = seed * 1103515245u + 12345u) >> 24); };
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const uint8_t a = x < 80 ? 0 : x < 170 ? uint8_t((x - 80) * 255 / 90) : 255;
+            const uint8_t r = next(), g = next(), b = next();
+            px.insert(px.end(), {r, g, b, (y / 24) % 3 == 2 && x < 200 ? uint8_t(0) : a});
+            opaquePx.insert(opaquePx.end(), {b, r, g, 255});
+        }
+    // Each renderer of each case draws its own copies: a texture keeps one upload, and its pixels are
+    // dropped once uploaded.
+    using Pair = std::array<engine::Ptr<engine::Texture>, 2>;
+    const std::vector<uint8_t>* layer = &px;
+    const std::vector<uint8_t>* opaque = &opaquePx;
+    struct Case {
+        const char* name;
+        int width, height;  // the output
+        const std::vector<uint8_t>* texels;
+        float scale, x, y;  // design points: the quad's scale and bottom-left corner
+        Color4B color;
+        engine::BlendMode blend;
+        bool kept;  // drawn from the kept copy (more than one copy a frame)
+    };
+    const Color4B white{255, 255, 255, 255};
+    const Case cases[] = {
+        {"shrunk inside the output", 519, 921, layer, 1.3f, 100.3f, 200.6f, white, engine::BlendMode::Normal,
+         true},
+        {"reaching past the top", 519, 921, layer, 1.7f, 150.f, 1000.2f, white, engine::BlendMode::Normal,
+         true},
+        {"tinted at half opacity",
+         519,
+         921,
+         layer,
+         0.9f,
+         40.f,
+         500.f,
+         {200, 120, 60, 128},
+         engine::BlendMode::Normal,
+         true},
+        {"added",
+         519,
+         921,
+         layer,
+         1.1f,
+         300.f,
+         300.f,
+         {255, 255, 255, 200},
+         engine::BlendMode::Additive,
+         true},
+        {"opaque, replacing what is below", 519, 921, opaque, 1.5f, 120.f, 420.f, white,
+         engine::BlendMode::Normal, false},
+        {"drawn at its own size", 640, 1136, layer, 1.f, 10.5f, 30.f, white, engine::BlendMode::Normal, true},
+        {"past the clip of a letterboxed output", 800, 921, layer, 1.2f, -60.f, 300.f, white,
+         engine::BlendMode::Normal, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto kept = SdlRenderer::createOffscreen(c.width, c.height);
+        auto plain = SdlRenderer::createOffscreen(c.width, c.height);
+        ASSERT_TRUE(kept && plain);
+        plain->setKeepStretchedCells(false);
+        const Pair textures{
+            engine::Ptr<engine::Texture>(engine::Texture::createWithPixels("mem/a.png", 256, 192, *c.texels)),
+            engine::Ptr<engine::Texture>(
+                engine::Texture::createWithPixels("mem/b.png", 256, 192, *c.texels))};
+        // Three frames, the quad moving by a fraction of a pixel: the copy is kept from the second.
+        for (int frame = 0; frame < 3; ++frame) {
+            std::vector<uint8_t> shots[2];
+            for (int k = 0; k < 2; ++k) {
+                SdlRenderer& r = k == 0 ? *kept : *plain;
+                r.beginFrame();
+                r.fillRect({0, 0, 640, 1136}, {30, 90, 160, 255});
+                Quad q;
+                q.texture = textures[size_t(k)].get();
+                q.texRect = {0, 0, 256, 192};
+                q.size = {256, 192};
+                q.transform =
+                    Affine{c.scale, 0, 0, c.scale, c.x + 0.37f * float(frame), c.y - 0.21f * float(frame)};
+                q.color = c.color;
+                q.blend = c.blend;
+                r.drawQuad(q);
+                r.endFrame();
+                shots[k].resize(size_t(c.width) * size_t(c.height) * 4);
+                ASSERT_EQ(SDL_RenderReadPixels(r.sdlRenderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                               shots[k].data(), c.width * 4),
+                          0);
+            }
+            size_t differ = 0, first = 0;
+            for (size_t i = 0; i < shots[0].size(); i += 4)
+                if (std::memcmp(&shots[0][i], &shots[1][i], 4) != 0 && differ++ == 0) first = i / 4;
+            EXPECT_EQ(differ, 0u) << "frame " << frame << ", first at pixel " << first % size_t(c.width)
+                                  << ", " << first / size_t(c.width);
+            if (frame == 2 && c.kept) {
+                EXPECT_GT(kept->lastFrame().batches, plain->lastFrame().batches);
+            }
+        }
     }
 }
 

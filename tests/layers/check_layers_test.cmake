@@ -32,7 +32,9 @@ tree(clean
   "game/gameplay/S.cpp=#include 'gameplay/RoundState.h'"
   "game/app/DumpViews.h=#include <nlohmann/json.hpp>"
   "engine/render/sdl_renderer.cpp=#include <SDL2/SDL.h>"
-  "engine/resources/image_decoder_sdl.cpp=#include <SDL_image.h>")
+  "engine/resources/image_decoder_sdl.cpp=#include <SDL_image.h>"
+  "host/autoplay_mode.cpp=#include 'autoplay_run.h'"
+  "host/daily_mode.cpp=#include 'solver/search.h'")
 expect(clean TRUE "")
 
 set(cases
@@ -43,7 +45,9 @@ set(cases
   "game_tool|game/state/D.cpp=#include 'tools/autoplay/player.h'|game/state/D.cpp"
   "core_sdl|engine/core/node.cpp=#include <SDL2/SDL_rect.h>|engine/core/node.cpp"
   "engine_game|engine/input/menu.cpp=#include 'game/state/GameConfig.h'|engine/input/menu.cpp"
-  "board_scene|game/board/DuckNode.cpp=#include 'gameplay/FizzwingScene.h'|game/board/DuckNode.cpp")
+  "board_scene|game/board/DuckNode.cpp=#include 'gameplay/FizzwingScene.h'|game/board/DuckNode.cpp"
+  "host_player|host/autoplay_mode.cpp=#include 'player.h'|host/autoplay_mode.cpp"
+  "host_tour|host/session.cpp=#include 'tools/autoplay/tour.h'|host/session.cpp")
 foreach(c IN LISTS cases)
   string(REPLACE "|" ";" parts "${c}")
   list(GET parts 0 name)

@@ -17,6 +17,7 @@
 #include "engine/input/menu.h"
 #include "gameplay/FizzwingScene.h"
 #include "hint/Hint.h"
+#include "progress.h"
 #include "scenes/AttributeRules.h"
 #include "scenes/AttributeScene.h"
 #include "scenes/SelectLevelScene.h"
@@ -108,6 +109,13 @@ std::string screenName(const engine::Scene* scene) {
 template <class T>
 T* runningAs() {
     return dynamic_cast<T*>(engine::SceneManager::instance().getRunningScene());
+}
+
+std::array<int, 5> skillLevels() {
+    const GameConfig& cfg = GameConfig::getSingleton();
+    std::array<int, 5> levels{};
+    for (int c = 0; c < 5; ++c) levels[size_t(c)] = cfg.attributeLevelOf(c);
+    return levels;
 }
 
 std::string levelName(LevelRef l) {
@@ -218,12 +226,7 @@ bool Player::onTitle() {
 
 bool Player::wantsToBuy() const {
     if (!o_.buySkills || attributesBroken_ || boughtSinceLevel_) return false;
-    const GameConfig& cfg = GameConfig::getSingleton();
-    for (int colour = 0; colour < kColours; ++colour) {
-        const int level = cfg.attributeLevelOf(colour);
-        if (level >= 0 && level < 6 && cfg.money >= attribute::priceFrom(level)) return true;
-    }
-    return false;
+    return nextPurchase(skillLevels(), GameConfig::getSingleton().money) >= 0;
 }
 
 bool Player::onMap() {
@@ -239,6 +242,8 @@ bool Player::onMap() {
     }
     // The target's map, or the highest open map before it, whose levels open the next one.
     int map = target_.map;
+    if (o_.onceEach && !buttonAt(kMapButtons[map - 1]))
+        return fail("map " + std::to_string(map) + " is not open (--once plays only open levels)");
     while (map > 1 && !buttonAt(kMapButtons[map - 1])) --map;
     if (!buttonAt(kMapButtons[map - 1])) return fail("the map selection shows no open map");
     mapChosen_ = map;
@@ -252,16 +257,8 @@ bool Player::onAttributes() {
     auto* scene = runningAs<AttributeScene>();
     GameConfig& cfg = GameConfig::getSingleton();
     for (int bought = 0; bought < 40 && !stopped_; ++bought) {
-        // The cheapest step on offer; ties go to the colour with the lowest index.
-        int colour = -1;
-        for (int c = 0; c < kColours; ++c) {
-            const int level = cfg.attributeLevelOf(c);
-            if (level < 0 || level >= 6) continue;
-            if (colour < 0 ||
-                attribute::priceFrom(level) < attribute::priceFrom(cfg.attributeLevelOf(colour)))
-                colour = c;
-        }
-        if (colour < 0 || cfg.money < attribute::priceFrom(cfg.attributeLevelOf(colour))) break;
+        const int colour = nextPurchase(skillLevels(), cfg.money);
+        if (colour < 0) break;
         const engine::Vec2 button{kAttributeButtonX, kAttributeRowY[colour]};
         if (!buttonAt(button)) {
             notes_.push_back("the attribute scene shows no upgrade button for colour " +
@@ -308,6 +305,8 @@ bool Player::onLevels() {
     }
     // The target level, or the highest open level before it (which has to be passed first).
     int level = mapIsStepping_ ? GameConfig::kLevelsPerMap : target_.level;
+    if (o_.onceEach && !buttonAt(levelButton(level)))
+        return fail(levelName(target_) + " is not open (--once plays only open levels)");
     while (level > 1 && !buttonAt(levelButton(level))) --level;
     if (!buttonAt(levelButton(level)))
         return fail("the level selection of map " + std::to_string(mapChosen_) + " shows no open level");
@@ -357,13 +356,14 @@ bool Player::onGameplay() {
             continue;
         }
         missionDone_ = {game->IsMissionComplete(2), game->IsMissionComplete(3)};
-        missionProgress_ = {game->greatPops, game->doubleStreaks, game->tripleStreaks, game->clearedRounds};
+        const LevelState& level = game->level();
+        missionProgress_ = {level.greatPops, level.doubleStreaks, level.tripleStreaks, level.clearedRounds};
         const int round = cfg.smallLevel;
         current_.rounds = std::max(current_.rounds, round);
         current_.score = cfg.curTotalScore;
-        current_.target = game->currentTarget;
+        current_.target = game->round().currentTarget;
         const solver::Round board = solver::roundOf(view);
-        if (game->roundEnding()) {
+        if (game->round().roundEnding()) {
             if (endedRound != round) {
                 endedRound = round;
                 planner_.reset();
@@ -381,7 +381,7 @@ bool Player::onGameplay() {
             frames(1);
             continue;
         }
-        if (!game->boardActive || game->isBoardBusy() || !board.hasGroup()) {
+        if (!game->round().boardActive || game->isBoardBusy() || !board.hasGroup()) {
             frames(1);
             continue;
         }
@@ -390,7 +390,7 @@ bool Player::onGameplay() {
             frames(1);
             continue;
         }
-        const int missionsBefore = 3 - game->missionsLeft;
+        const int missionsBefore = 3 - game->level().missionsLeft;
         const engine::Vec2 at = cellCentre(move.row, move.column);
         tap(at.x, at.y);  // selects the group
         if (o_.onStop && ++pops == 3) {
@@ -413,7 +413,7 @@ bool Player::onGameplay() {
         }
         misses = 0;
         largestPop_[size_t(move.colour)] = std::max(largestPop_[size_t(move.colour)], move.size);
-        if (o_.onStop && !missionBarShown && game && 3 - game->missionsLeft > missionsBefore) {
+        if (o_.onStop && !missionBarShown && game && 3 - game->level().missionsLeft > missionsBefore) {
             missionBarShown = true;
             frames(30);  // the bar slides up in 0.25 s
             o_.onStop("mission-bar");
@@ -485,6 +485,10 @@ bool Player::onSummary(const std::function<void(const LevelResult&)>& onLevel) {
         finished_ = true;
         return true;
     }
+    if (o_.onceEach) {
+        if (playing_ == target_ && !advanceTarget()) finished_ = true;
+        return true;
+    }
     if (current_.passed) {
         failuresInARow_ = 0;
     } else {
@@ -494,18 +498,17 @@ bool Player::onSummary(const std::function<void(const LevelResult&)>& onLevel) {
             return fail("gave up on " + levelName(playing_) + " after " + std::to_string(failuresInARow_) +
                         " failures in a row");
     }
-    if (playing_ == target_ && current_.passed) {
-        // On to the next level of the range, or the next run of it.
-        if (target_ == o_.to) {
-            if (run_ >= o_.runs) {
-                finished_ = true;
-                return true;
-            }
-            ++run_;
-            target_ = o_.from;
-        } else if (++target_.level > GameConfig::kLevelsPerMap) {
-            target_ = {target_.map + 1, 1};
-        }
+    if (playing_ == target_ && current_.passed && !advanceTarget()) finished_ = true;
+    return true;
+}
+
+bool Player::advanceTarget() {
+    if (target_ == o_.to) {
+        if (run_ >= o_.runs) return false;
+        ++run_;
+        target_ = o_.from;
+    } else if (++target_.level > GameConfig::kLevelsPerMap) {
+        target_ = {target_.map + 1, 1};
     }
     return true;
 }

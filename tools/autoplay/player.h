@@ -40,6 +40,9 @@ struct PlayerOptions {
     int triesPerLevel = 3;  // failures in a row on one level before the player gives up
     bool buySkills = true;  // spend gold on colour skills in the attribute scene
     int maxLevels = 0;      // stop after this many levels played, passed or not (0: no limit)
+    /// Every level of the range once, in order, passed or not: no retries, and no levels played on the
+    /// way to a locked one (a level of the range that is not open is an error).
+    bool onceEach = false;
     solver::SearchOptions search;
     /// Simulated seconds one level may take before the player calls the game stuck.
     double levelTimeLimit = 3600;
@@ -109,6 +112,8 @@ class Player {
     bool onGameplay();
     bool onSummary(const std::function<void(const LevelResult&)>& onLevel);
     bool wantsToBuy() const;
+    /// On to the level after the target (or the next run of the range); false when the range is done.
+    bool advanceTarget();
 
     Driver& d_;
     PlayerOptions o_;
