@@ -15,6 +15,8 @@ class FrameClock {
     /// Forgets time owed (after a pause: the next frame counts from nothing).
     void reset() { pending_ = 0; }
     double interval() const { return interval_; }
+    /// Seconds until the next step is owed (for a loop that sleeps between steps).
+    double untilNext() const { return pending_ < interval_ ? interval_ - pending_ : 0; }
 
   private:
     double interval_;

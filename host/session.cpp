@@ -23,6 +23,7 @@
 #include "engine/platform.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/texture_cache.h"
+#include "frame_clock.h"
 #include "hint/Hint.h"
 #include "solver/hint_provider.h"
 
@@ -419,23 +420,24 @@ bool Session::runFrames(long n) {
 }
 
 int Session::runInteractive() {
+    // Fixed steps of the animation interval whatever the display rate (motion is counted in frames),
+    // a stall caught up by a few steps at most: the same clock as the browser's host.
+    FrameClock clock(interval_);
+    double last = seconds();
     if (!window_) {
         // Headless without a script: the game runs in real time until Ctrl+C.
-        double deadline = seconds();
         while (!stopping()) {
-            oneFrame();
-            stats_.frameDrawn();
-            deadline += interval_;
             double now = seconds();
-            if (deadline > now)
-                SDL_Delay(Uint32((deadline - now) * 1000));
-            else
-                deadline = now;
+            const int ran = clock.advance(now - last);
+            last = now;
+            for (int i = 0; i < ran; ++i) {
+                oneFrame();
+                stats_.frameDrawn();
+            }
+            if (ran == 0) SDL_Delay(Uint32(clock.untilNext() * 1000) + 1);
         }
         return 0;
     }
-    // Fixed steps of the animation interval whatever the display rate: motion is counted in frames.
-    double last = seconds(), pending = 0;
     while (pumpEvents() && !stopping()) {
         double now = seconds();
         double elapsed = now - last;
@@ -443,20 +445,12 @@ int Session::runInteractive() {
         if (inBackground_) {
             oneFrame();  // plug-in call-backs still arrive; nothing moves or draws
             SDL_WaitEventTimeout(nullptr, 50);
-            pending = 0;
+            clock.reset();
             last = seconds();
             continue;
         }
-        // A display at 60 Hz jitters around the interval: count such a turn as exactly one frame.
-        if (std::abs(elapsed - interval_) < interval_ * 0.05) elapsed = interval_;
-        pending += std::min(elapsed, 0.25);
-        int ran = 0;
-        while (pending >= interval_ - 1e-9 && ran < 4) {
-            oneFrame();
-            pending -= interval_;
-            ++ran;
-        }
-        if (ran == 4) pending = 0;
+        const int ran = clock.advance(elapsed);
+        for (int i = 0; i < ran; ++i) oneFrame();
         if (ran > 0) {
             sdlRenderer_->present();
             stats_.frameDrawn();

@@ -5,7 +5,6 @@
 // each animation frame takes in the game over that level, played in real time by touch.
 //   node page_bench.js --site DIR [--chromium PATH] [--loads N]
 "use strict";
-const { spawn } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
@@ -14,7 +13,7 @@ const puppeteer = require("puppeteer-core");
 const pageTools = require("../../tests/web/page_tools");
 const { largestGroup } = pageTools;
 
-const VIEW = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const VIEW = pageTools.PHONE;
 
 function arg(name, fallback) {
   const i = process.argv.indexOf("--" + name);
@@ -25,7 +24,7 @@ if (!site) {
   console.error("usage: node page_bench.js --site DIR [--chromium PATH] [--loads N]");
   process.exit(2);
 }
-const chromium = arg("chromium", process.env.LAKESHINE_CHROMIUM || require("child_process").execSync("command -v chromium || command -v chromium-browser", { shell: "/bin/sh" }).toString().trim());
+const chromium = pageTools.findChromium(arg("chromium", process.env.LAKESHINE_CHROMIUM || null));
 const loads = Number(arg("loads", "5"));
 
 const mb = (n) => (n / 1048576).toFixed(2) + " MB";
@@ -33,22 +32,9 @@ const median = (a) => { const s = [...a].sort((x, y) => x - y); return s.length 
 const quantile = (a, q) => { const s = [...a].sort((x, y) => x - y); return s.length ? s[Math.min(s.length - 1, Math.floor(q * s.length))] : NaN; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, "..", "..", "host", "web", "serve.js"), site],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    child.stdout.once("data", (d) => resolve({ child, url: String(d).trim() }));
-    child.once("exit", (code) => reject(new Error("the server stopped with status " + code)));
-  });
-}
-
 async function launch() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lakeshine-bench-profile-"));
-  const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: dir, args,
-    defaultViewport: VIEW, protocolTimeout: 300000 });
+  const browser = await puppeteer.launch(pageTools.launchOptions(chromium, dir, 300000));
   return { browser, dir };
 }
 
@@ -58,16 +44,14 @@ async function close(b) {
 }
 
 async function openGame(page, url) {
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction("window.lakeshine && window.Module && window.Module.calledRun", { timeout: 60000 });
-  await page.evaluate("lakeshine.ready");
+  await pageTools.openGame(page, url);
   await page.waitForFunction("lakeshine.timing.firstFrame !== null", { timeout: 10000 });
 }
 
 const designToClient = (x, y) => pageTools.designToClient(VIEW, x, y);
 
 async function main() {
-  const server = await startServer();
+  const server = await pageTools.startServer(site);
   const report = [];
   const say = (line) => { console.log(line); report.push(line); };
 

@@ -4,16 +4,16 @@
 // page, and the loading message for a missing file. Fails with a list of what went wrong.
 //   node browser_test.js --site DIR --desktop BINARY --assets DIR [--shots DIR] [--chromium PATH]
 "use strict";
-const { spawn, spawnSync } = require("child_process");
+const { spawnSync } = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 const pageTools = require("./page_tools");
-const { largestGroup } = pageTools;
+const { findChromium, launchOptions, startServer, openGame, largestGroup } = pageTools;
 
 const SEED = 7;
-const VIEW = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const VIEW = pageTools.PHONE;
 
 function parseArgs(argv) {
   const o = { shots: null, chromium: process.env.LAKESHINE_CHROMIUM || null };
@@ -30,16 +30,6 @@ function parseArgs(argv) {
   return o;
 }
 
-function findChromium(given) {
-  if (given) return given;
-  for (const dir of (process.env.PATH || "").split(":"))
-    for (const name of ["chromium", "chromium-browser"]) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  throw new Error("no chromium on PATH (install Debian's chromium or set LAKESHINE_CHROMIUM)");
-}
-
 const failures = [];
 function check(ok, what) {
   if (!ok) {
@@ -49,24 +39,7 @@ function check(ok, what) {
   return ok;
 }
 
-function startServer(site) {
-  return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [path.join(__dirname, "..", "..", "host", "web", "serve.js"), site],
-      { stdio: ["ignore", "pipe", "inherit"] });
-    child.stdout.once("data", (d) => resolve({ child, url: String(d).trim() }));
-    child.once("exit", (code) => reject(new Error("the server stopped with status " + code)));
-  });
-}
-
 const designToClient = (x, y) => pageTools.designToClient(VIEW, x, y);
-
-function launchOptions(chromium, userDataDir) {
-  const args = ["--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return { executablePath: chromium, headless: true, userDataDir, args, defaultViewport: VIEW,
-    protocolTimeout: 120000 };
-}
 
 // Console errors and warnings, and uncaught errors, of a page. One is the browser's own: SDL's audio
 // for the page mixes in a ScriptProcessorNode, which Chromium reports as deprecated once per page.
@@ -77,12 +50,6 @@ function watchConsole(page, into) {
     into.push(m.type() + ": " + m.text());
   });
   page.on("pageerror", (e) => into.push("uncaught: " + e.message));
-}
-
-async function openGame(page, url) {
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction("window.lakeshine && window.Module && window.Module.calledRun", { timeout: 60000 });
-  await page.evaluate("lakeshine.ready");
 }
 
 const dumpOf = (page, what) => page.evaluate((w) => lakeshine.dump(w), what || "");
