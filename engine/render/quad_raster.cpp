@@ -165,7 +165,7 @@ long fillQuad(const RasterTarget& target, const RasterClip& clip, const Vec2 cor
     const VectorPixels vp(target, tint);
     vector = vector && vp.usable;
 #else
-    vector = false;
+    (void)vector;  // no vector instructions here: every pixel takes the plain path
 #endif
     if (!target.pixels || !src.rgba || src.cellW <= 0 || src.cellH <= 0) return 0;
     // Pixel to texel: T(p) = texels[0] + M (p - corners[0]), from the edges at corner 0.
