@@ -205,6 +205,7 @@ void FizzwingScene::initScene() {
 
     // Everything of the previous round goes at once.
     static_cast<RoundState&>(*this) = RoundState{};
+    noteStep();
     ducks.clear();
     s_instance = this;
     board::setHost(this);
