@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include <cxxabi.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -513,8 +514,19 @@ bool Player::advanceTarget() {
     return true;
 }
 
+namespace {
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
 int Player::run(const std::function<void(const LevelResult&)>& onLevel) {
     const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
     auto& sm = engine::SceneManager::instance();
     bool ok = true;
     for (int idle = 0; ok && !finished_ && !stopped_;) {
@@ -542,6 +554,7 @@ int Player::run(const std::function<void(const LevelResult&)>& onLevel) {
             ok = fail("the player does not know the screen " + screenName(scene));
     }
     stats_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    stats_.cpuSeconds = processCpuSeconds() - cpuStart;
     if (stopped_) return 130;
     return ok && error_.empty() ? 0 : 1;
 }
