@@ -20,6 +20,8 @@ struct Hostile {
     const char* name;
     std::optional<int> ints;   // every integer key; nothing: missing
     std::optional<int> bools;  // every boolean key; nothing: missing
+    // ctest lists a case by its name rather than by the bytes of the struct.
+    friend void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
 };
 
 const Hostile kCases[] = {

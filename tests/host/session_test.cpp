@@ -232,6 +232,7 @@ struct Refusal {
     std::vector<std::string> args;  // a scratch --data-dir and --assets are added unless given
     std::string script;             // fed on standard input when the args read it
     const char* says;
+    friend void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 };
 
 class CommandLineRefusal : public ::testing::TestWithParam<Refusal> {};

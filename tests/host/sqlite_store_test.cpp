@@ -377,6 +377,7 @@ TEST(SqliteStore, AKilledWriterLeavesTheLastFlushedState) {
 struct BrokenFile {
     const char* name;
     void (*make)(const TempDir& dir);
+    friend void PrintTo(const BrokenFile& b, std::ostream* os) { *os << b.name; }
 };
 
 class BrokenStoreFile : public ::testing::TestWithParam<BrokenFile> {};
