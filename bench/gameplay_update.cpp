@@ -20,12 +20,14 @@
 #include "engine/resources/assets.h"
 #include "engine/services/recording_services.h"
 #include "engine/store/memory_store.h"
+#include "game/scene_probe.h"
 #include "gameplay/FizzwingScene.h"
 #include "state/GameConfig.h"
 
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+using Probe = FizzwingSceneProbe;
 
 /// The engine and game state a gameplay scene needs, without the title path.
 struct Headless {
@@ -60,8 +62,8 @@ FizzwingScene* settledScene(ColourOf colourOf) {
     engine::SceneManager::instance().runWithScene(FizzwingScene::createScene());
     auto* scene = FizzwingScene::instance();
     auto resting = [&] {
-        if (!scene->boardActive || scene->ducks.empty()) return false;
-        for (DuckNode* d : scene->ducks) {
+        if (!scene->round().boardActive || scene->liveDucks().empty()) return false;
+        for (DuckNode* d : scene->liveDucks()) {
             const engine::Vec2 p = d->boardPosition();
             if (d->movingVertically || d->movingHorizontally || p.x != float(d->targetX) ||
                 p.y != float(d->targetY))
@@ -77,10 +79,10 @@ void UpdateGameResting(benchmark::State& state) {
     Headless engine;
     // Columns of one colour: pairs everywhere, so the round never ends.
     FizzwingScene* scene = settledScene([](int, int c) { return c % 5; });
-    if (scene->ducks.size() != 110) state.SkipWithError("board not full");
+    if (scene->liveDucks().size() != 110) state.SkipWithError("board not full");
     for (auto _ : state) scene->updateGame(kFrame);
-    state.counters["ducks"] = double(scene->ducks.size());
-    state.counters["contacts"] = double(scene->world->GetContactCount());
+    state.counters["ducks"] = double(scene->liveDucks().size());
+    state.counters["contacts"] = double(Probe::world(*scene)->GetContactCount());
 }
 BENCHMARK(UpdateGameResting)->Unit(benchmark::kMicrosecond);
 
@@ -89,7 +91,7 @@ void UpdateGameFullBoardFall(benchmark::State& state) {
     FizzwingScene* scene = settledScene([](int, int c) { return c % 5; });
     // Every duck 400 units above its cell, falling as after a hop (0, 1, 2 ... 9 units a frame).
     auto lift = [&] {
-        for (DuckNode* d : scene->ducks) {
+        for (DuckNode* d : scene->liveDucks()) {
             d->moveBodyTo(float(d->targetX), float(d->targetY) + 400.f);
             d->accelerating = true;
             d->verticalSpeed = 0.f;
@@ -115,11 +117,7 @@ void UpdateGameArrival(benchmark::State& state) {
     FizzwingScene* scene = settledScene([](int, int c) { return c % 5; });
     // A new board every 150 frames: 110 fresh (awake) bodies slide to their columns, then fall at 12
     // units a frame, the top row from about 3000 units.
-    auto newBoard = [&] {
-        scene->removeAllStars();
-        engine::AutoreleasePool::drain();
-        scene->worldElement->AddTarget(scene->world);
-    };
+    auto newBoard = [&] { Probe::dropNewBoard(*scene); };
     newBoard();
     int frames = 0;
     for (auto _ : state) {
@@ -143,50 +141,50 @@ engine::Touch touchOn(DuckNode* d) {
 void FirstTapOn110DuckGroup(benchmark::State& state) {
     Headless engine;
     FizzwingScene* scene = settledScene([](int, int) { return 0; });
-    if (scene->ducks.size() != 110) state.SkipWithError("board not full");
-    DuckNode* tapped = scene->grid[5][5];
+    if (scene->liveDucks().size() != 110) state.SkipWithError("board not full");
+    DuckNode* tapped = scene->duckAt(5, 5);
     for (auto _ : state) {
         state.PauseTiming();
-        scene->ClearAllSelection();
-        for (DuckNode* d : scene->ducks) d->moveBodyTo(float(d->targetX), float(d->targetY));
+        Probe::clearAllSelection(*scene);
+        for (DuckNode* d : scene->liveDucks()) d->moveBodyTo(float(d->targetX), float(d->targetY));
         // As in play, the world has stepped since the bodies last moved.
-        scene->world->Step(0.03f, 8, 1);
+        Probe::world(*scene)->Step(0.03f, 8, 1);
         engine::Touch t = touchOn(tapped);
         engine::TouchEvent e;
         state.ResumeTiming();
         scene->onTouchBegan(&t, &e);
     }
-    state.counters["selected"] = double(scene->selectionCount);
+    state.counters["selected"] = double(scene->round().selectionCount);
 }
 BENCHMARK(FirstTapOn110DuckGroup)->Unit(benchmark::kMicrosecond);
 
 void PopOf110DuckGroup(benchmark::State& state) {
     Headless engine;
     FizzwingScene* scene = settledScene([](int, int) { return 0; });
-    const std::vector<DuckNode*> board = scene->ducks;
-    DuckNode* tapped = scene->grid[5][5];
+    const std::vector<DuckNode*> board = scene->liveDucks();
+    DuckNode* tapped = scene->duckAt(5, 5);
     int popped = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Back to a fresh selection of the whole board: the popped ducks are still alive until the
         // next frame update, so they only need to return to the grid and the live list.
-        scene->ducks = board;
+        Probe::ducks(*scene) = board;
         for (DuckNode* d : board) {
             d->popScheduled = false;
             d->moveBodyTo(float(d->targetX), float(d->targetY));
-            scene->grid[d->row][d->column] = d;
+            Probe::cell(*scene, d->row, d->column) = d;
         }
-        scene->phase = BoardPhase::Idle;
-        scene->ClearAllSelection();
+        Probe::round(*scene).phase = BoardPhase::Idle;
+        Probe::clearAllSelection(*scene);
         engine::Touch t = touchOn(tapped);
         engine::TouchEvent e;
         scene->onTouchBegan(&t, &e);  // the first tap
-        scene->world->Step(0.03f, 8, 1);
+        Probe::world(*scene)->Step(0.03f, 8, 1);
         t = touchOn(tapped);
         state.ResumeTiming();
         scene->onTouchBegan(&t, &e);  // the second tap: pop
         state.PauseTiming();
-        popped = int(board.size() - scene->ducks.size());
+        popped = int(board.size() - scene->liveDucks().size());
         state.ResumeTiming();
     }
     state.counters["popped"] = double(popped);

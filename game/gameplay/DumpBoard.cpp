@@ -2,14 +2,13 @@
 #include <algorithm>
 
 #include "app/DumpViews.h"
-#include "board/DuckNode.h"
 #include "engine/director/scene_manager.h"
 #include "gameplay/DumpMissions.h"
 #include "gameplay/FizzwingScene.h"
 #include "state/GameConfig.h"
 
 nlohmann::json inspect::board() {
-    FizzwingScene* scene = FizzwingScene::instance();
+    const FizzwingScene* scene = FizzwingScene::instance();
     if (!scene) return nullptr;
     auto stack = engine::SceneManager::instance().sceneStack();
     if (std::find(stack.begin(), stack.end(), scene) == stack.end()) return nullptr;
@@ -17,26 +16,25 @@ nlohmann::json inspect::board() {
     nlohmann::json grid = nlohmann::json::array();
     for (int r = 0; r < FizzwingScene::kRows; ++r) {
         nlohmann::json row = nlohmann::json::array();
-        for (int c = 0; c < FizzwingScene::kColumns; ++c)
-            row.push_back(scene->grid[r][c] ? scene->grid[r][c]->colour : -1);
+        for (int c = 0; c < FizzwingScene::kColumns; ++c) row.push_back(scene->colourAt(r, c));
         grid.push_back(std::move(row));
     }
     const GameConfig* cfg = GameConfig::getSingletonPtr();
     nlohmann::json view = {
         {"grid", std::move(grid)},
-        {"ducks", scene->ducks.size()},
+        {"ducks", scene->liveDucks().size()},
         {"score", cfg ? cfg->curTotalScore : 0},
         {"round", cfg ? cfg->smallLevel : 0},
-        {"target", scene->currentTarget},
-        {"selection", scene->selectionCount},
-        {"active", scene->boardActive},
+        {"target", scene->round().currentTarget},
+        {"selection", scene->round().selectionCount},
+        {"active", scene->round().boardActive},
         {"busy", scene->isBoardBusy()},
-        {"ending", scene->roundEnding()},
+        {"ending", scene->round().roundEnding()},
     };
     nlohmann::json hint = nullptr;
-    if (!scene->hintCells.empty()) {
+    if (!scene->shownHint().empty()) {
         hint = nlohmann::json::array();
-        for (auto [r, c] : scene->hintCells) hint.push_back({r, c});
+        for (auto [r, c] : scene->shownHint()) hint.push_back({r, c});
     }
     view["hint"] = std::move(hint);
     view.update(inspectMissionsAndRolling());

@@ -34,6 +34,11 @@ bool FizzwingScene::isBoardBusy() const {
     return false;
 }
 
+int FizzwingScene::colourAt(int row, int column) const {
+    const DuckNode* duck = board::inside(row, column) ? grid[row][column] : nullptr;
+    return duck ? duck->colour : -1;
+}
+
 bool FizzwingScene::onTouchBegan(engine::Touch* touch, engine::TouchEvent*) {
     const engine::Vec2 point = convertToNodeSpace(touch->getLocation());
     hintTapped();

@@ -18,27 +18,32 @@ constexpr float kPulseSeconds = 0.35f;
 }  // namespace
 
 bool hint::viewOfRunningRound(RoundView& out) {
-    FizzwingScene* scene = FizzwingScene::instance();
+    const FizzwingScene* scene = FizzwingScene::instance();
     const GameConfig* cfg = GameConfig::getSingletonPtr();
     if (!scene || !cfg) return false;
-    for (int r = 0; r < FizzwingScene::kRows; ++r)
-        for (int c = 0; c < FizzwingScene::kColumns; ++c) {
-            const DuckNode* d = scene->grid[r][c];
-            out.grid[size_t(r)][size_t(c)] = int8_t(d && d->colour >= 0 && d->colour < 5 ? d->colour : -1);
-        }
-    for (int k = 0; k < 5; ++k) out.skillLevel[size_t(k)] = cfg->attributeLevelOf(k);
-    out.missionKind = {scene->missionTwoKind, scene->missionThreeKind};
-    out.missionNumber = {scene->missionTwoNumber, scene->missionThreeNumber};
-    out.missionComplete = {scene->IsMissionComplete(2), scene->IsMissionComplete(3)};
-    out.score = cfg->curTotalScore;
-    out.target = scene->currentTarget;
-    out.greatPops = scene->greatPops;
-    out.pairRun = scene->pairRun;
-    out.tripleRun = scene->tripleRun;
-    out.doubleStreaks = scene->doubleStreaks;
-    out.tripleStreaks = scene->tripleStreaks;
-    out.clearedRounds = scene->clearedRounds;
+    scene->describeRound(*cfg, out);
     return true;
+}
+
+void FizzwingScene::describeRound(const GameConfig& cfg, hint::RoundView& out) const {
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            const DuckNode* d = grid[r][c];
+            out.grid[size_t(r)][size_t(c)] =
+                int8_t(d && d->colour >= 0 && d->colour < board::kColours ? d->colour : -1);
+        }
+    for (int k = 0; k < board::kColours; ++k) out.skillLevel[size_t(k)] = cfg.attributeLevelOf(k);
+    out.missionKind = {missionTwoKind, missionThreeKind};
+    out.missionNumber = {missionTwoNumber, missionThreeNumber};
+    out.missionComplete = {IsMissionComplete(2), IsMissionComplete(3)};
+    out.score = cfg.curTotalScore;
+    out.target = currentTarget;
+    out.greatPops = greatPops;
+    out.pairRun = pairRun;
+    out.tripleRun = tripleRun;
+    out.doubleStreaks = doubleStreaks;
+    out.tripleStreaks = tripleStreaks;
+    out.clearedRounds = clearedRounds;
 }
 
 bool FizzwingScene::hintAllowed() const {

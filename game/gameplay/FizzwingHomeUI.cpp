@@ -32,8 +32,8 @@ void pushOver(engine::Scene* scene) {
 
 /// Index into colourButtons (green, blue, yellow, white, red from the left) of a duck colour.
 int buttonOfColour(int colour) {
-    static constexpr int kButton[5] = {2, 4, 1, 0, 3};
-    return colour >= 0 && colour < 5 ? kButton[colour] : -1;
+    static constexpr int kButton[board::kColours] = {2, 4, 1, 0, 3};  // by colour index, yellow first
+    return colour >= 0 && colour < board::kColours ? kButton[colour] : -1;
 }
 
 }  // namespace
@@ -140,36 +140,34 @@ void FizzwingScene::menuCallbackSelectShowDuckUI() {
     if (itemText2) itemText2->setVisible(false);
 }
 
-namespace {
-void pickColour(FizzwingScene& scene, int colour) {
+void FizzwingScene::pickItemColour(int colour) {
     // The panel still slides up for a moment after closing, over the item button: a tap there must
     // not arm the item with the panel gone, or the next duck tapped would spend one unseen.
-    if (!scene.itemPanelOpen) return;
+    if (!itemPanelOpen) return;
     playEffect("sounds/change_tap.mp3");
-    scene.itemColour = colour;
+    itemColour = colour;
     const int picked = buttonOfColour(colour);
     for (int i = 0; i < 5; ++i)
-        if (engine::MenuItem* button = scene.colourButtons[i])
+        if (engine::MenuItem* button = colourButtons[i])
             i == picked ? button->selected() : button->unselected();
-    if (scene.itemText1) scene.itemText1->setVisible(false);
-    if (scene.itemText2) scene.itemText2->setVisible(true);
+    if (itemText1) itemText1->setVisible(false);
+    if (itemText2) itemText2->setVisible(true);
 }
-}  // namespace
 
 void FizzwingScene::menuCallbackSelectGreenDuck() {
-    pickColour(*this, board::Green);
+    pickItemColour(board::Green);
 }
 void FizzwingScene::menuCallbackSelectBlueDuck() {
-    pickColour(*this, board::Blue);
+    pickItemColour(board::Blue);
 }
 void FizzwingScene::menuCallbackSelectYellowDuck() {
-    pickColour(*this, board::Yellow);
+    pickItemColour(board::Yellow);
 }
 void FizzwingScene::menuCallbackSelectWhiteDuck() {
-    pickColour(*this, board::White);
+    pickItemColour(board::White);
 }
 void FizzwingScene::menuCallbackSelectRedDuck() {
-    pickColour(*this, board::Red);
+    pickItemColour(board::Red);
 }
 
 void FizzwingScene::menuCallbackSelectHideDuckUI() {

@@ -106,8 +106,8 @@ void FizzwingScene::CheckPraiseMissions() {
         const int value = missions::progressOf(kinds[i], progress);
         i == 0 ? addMissionTwoNumberTextCur(value) : addMissionThreeNumberTextCur(value);
     }
-    // Kind by kind (15, 16, 17), mission two before mission three.
-    for (int kind = 15; kind <= 17; ++kind)
+    // Kind by kind, mission two before mission three.
+    for (int kind : {missions::kind::GreatPops, missions::kind::DoubleStreaks, missions::kind::TripleStreaks})
         for (int i = 0; i < 2; ++i)
             if (kinds[i] == kind && missions::praiseCompletes(kind, numbers[i], progress))
                 CompleteMission(i + 2, true);

@@ -1,11 +1,14 @@
 // The gameplay scene: the rounds of one level on the board. One class whose members live in the files
-// of gameplay/ by concern (setup, grid, gravity, update, intro, scoring, skills, missions, home UI).
-// Almost everything is public: the ducks (DuckNode), the item shop, the dev hooks and the tests reach
-// into the scene's state directly.
+// of gameplay/ by concern (setup, grid, gravity, update, intro, scoring, skills, missions, hints, home
+// UI). What a round holds is its RoundState, what the level keeps from round to round its LevelState;
+// the rest is the board (world, ducks, grid), fixed tables and the display pieces that show the state.
+// The public part is what the host, the board (through BoardHost), the item shop, the hint search,
+// the autoplayer, the dumps and the tests use: read-only views of the state, the frame and touch
+// entry points and the buttons' call-backs.
 #pragma once
 
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/BoardHost.h"
@@ -16,32 +19,98 @@
 #include "engine/input/menu.h"
 #include "engine/input/touch.h"
 #include "engine/resources/particle_system.h"
+#include "gameplay/DisplayPieces.h"
+#include "gameplay/LevelState.h"
 #include "gameplay/RoundState.h"
 #include "gameplay/ScoringRules.h"
 #include "ui/Numerals.h"
 
 class b2World;
-class b2ContactFilter;
 class DuckNode;
 class WorldElement;
+class GameConfig;
+namespace hint {
+struct RoundView;
+}
 
-class FizzwingScene : public engine::Scene, public RoundState, public BoardHost {
+class FizzwingScene : public engine::Scene,
+                      private RoundState,
+                      private LevelState,
+                      private DisplayPieces,
+                      public BoardHost {
   public:
     static constexpr int kRows = 11;
     static constexpr int kColumns = 10;
-    static constexpr int kComboLabels = 105;
-    static constexpr int kWhiteSkillSprites = 6;
+    static constexpr int kComboLabels = DisplayPieces::kComboLabels;
 
     /// A number display that counts towards a value a few units per tick (score up, bonus down).
     using RollingDisplay = scoring::RollingDisplay;
 
-    // ---- creation, round set-up and teardown (FizzwingSetup.cpp) ----
     static engine::Scene* createScene();
     /// The running gameplay scene or null.
     static FizzwingScene* instance();
     /// Creation hook: textures, touch listener, level start, first round.
     bool init() override;
     ~FizzwingScene() override;
+
+    // ---- what the round and the level hold, read-only ----
+    const RoundState& round() const { return *this; }
+    const LevelState& level() const { return *this; }
+    /// The live ducks, in order of creation (ducks scheduled to pop have left it).
+    const std::vector<DuckNode*>& liveDucks() const { return ducks; }
+    DuckNode* duckAt(int row, int column) const override { return grid[row][column]; }
+    /// The colour index of the duck in a cell, -1 for none.
+    int colourAt(int row, int column) const;
+    /// True while a touch would be refused: something moves (lifted ducks aside) or a pop/bomb/settle
+    /// is pending.
+    bool isBoardBusy() const;
+    /// Mission k (1..3) shown as complete.
+    bool IsMissionComplete(int k) const;
+    /// True while the home menu (with or without its pop-up) is shown over the board.
+    bool IsHomeMenuShown() const;
+    /// The value the score display shows now (it rolls towards round().scoreRoll.final).
+    int scoreShown() const { return scoreDisplayed; }
+    /// (row, column) of the ducks under the hint shown now; empty when none shows.
+    const std::vector<std::pair<int, int>>& shownHint() const { return hintCells; }
+    /// The round as the hint's search reads it: board colours, skill levels, mission progress.
+    void describeRound(const GameConfig& cfg, hint::RoundView& out) const;
+
+    // ---- what drives it ----
+    /// The frame's update (scheduled every frame while the scene runs); dt in seconds.
+    void updateGame(float dt);
+    bool onTouchBegan(engine::Touch* touch, engine::TouchEvent* event);
+    /// Asks the installed hint provider for the next pop (the H key); the answer shows when it arrives.
+    void requestHint();
+    /// The item counts of the item panel and the top bar redrawn (the item shop after a purchase).
+    void addFizzwingCountNumber(int v) { numerals::compose(L::FizzwingCount, itemCountDisplay, v); }
+    void addFizzwingCountNumberTop(int v) { numerals::compose(L::FizzwingCountTop, topItemCountDisplay, v); }
+
+    // ---- the buttons of the top bar, the home menu and the item panel (FizzwingHomeUI.cpp) ----
+    void menuCallbackHomeMenu();
+    void menuCallbackSelectHideHomeUI();
+    void menuCallbackShowSelectLevePopUI();
+    void menuCallbackHideSelectLevePopUI();
+    void menuCallbackSelectMapHomeUI();
+    void menuCallbackSelectSettingHomeUI();
+    void menuCallbackSelectShopHomeUI();
+    void menuCallbackSelectShowDuckUI();
+    void menuCallbackSelectGreenDuck();
+    void menuCallbackSelectBlueDuck();
+    void menuCallbackSelectYellowDuck();
+    void menuCallbackSelectWhiteDuck();
+    void menuCallbackSelectRedDuck();
+    void menuCallbackSelectHideDuckUI();
+    void menuCallbackShowFizzwingShop();
+
+    // Process-wide (zero at start): idle-animation and end-of-round timers, seconds.
+    static float idleTimer;
+    static float restartTimer;
+
+  private:
+    // Tests and benchmarks that arrange a round by hand (tests/game/scene_probe.h).
+    friend struct FizzwingSceneProbe;
+
+    // ---- round set-up and teardown (FizzwingSetup.cpp) ----
     void initScene();
     void CacheTexs();
     void StarPopDucks();
@@ -58,10 +127,6 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
     void freeWorld();
 
     // ---- touches, selection and popping (FizzwingGrid.cpp) ----
-    bool onTouchBegan(engine::Touch* touch, engine::TouchEvent* event);
-    /// True while a touch would be refused: something moves (lifted ducks aside) or a pop/bomb/settle
-    /// is pending.
-    bool isBoardBusy() const;
     void OnMouseClickStar(int column, int row, int colour);
     void SameColorCount(int column, int row, int colour);
     void SetAllSelectStarSprite(int colour);
@@ -76,7 +141,6 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
     engine::Node& boardLayer() override { return *this; }
     b2World* boardWorld() override { return world; }
     void addLiveDuck(DuckNode* duck, int row, int column) override;
-    DuckNode* duckAt(int row, int column) const override { return grid[row][column]; }
     void leaveCell(const DuckNode* duck, int row, int column) override;
     void markColumnLanded(int column) override { columnLanded[column] = true; }
     bool takeColumnLanded(int column) override;
@@ -93,7 +157,6 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
     void MoveOneLine(int column);
 
     // ---- frame update, round end and restart (FizzwingUpdate.cpp) ----
-    void updateGame(float dt);
     /// A pop went off: its ducks pop over `seconds`, then the board is re-sorted (PopWait).
     void startPopWait(float seconds);
     /// A red bomb was tapped: it goes off in 0.75 s (BombDelay).
@@ -120,6 +183,9 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
     void ShowCongratulationTextEffect();
     void PrePlayDuckEffects(int colour, int x, int y);
     void PlayDuckEffects(int colour, int x, int y);
+    /// A colour's pop effect at (2x, 2y), playing, listed in effects; null for a colour without one or a
+    /// particle file that does not load.
+    engine::ParticleSystem* addPopEffect(int colour, int x, int y);
     void PlaySummaryScoreAnim();
 
     // ---- colour skills (FizzwingSkills.cpp) ----
@@ -140,8 +206,6 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
     void InitMissionUI();
     void ShowMissionBar(int k);
     void ShowMissionBarByType(int colour);
-    /// Mission k (1..3) shown as complete.
-    bool IsMissionComplete(int k) const;
     /// Completes mission k if not yet complete: marks, missionsLeft -= 1, and the bar when showBar.
     void CompleteMission(int k, bool showBar);
     /// The red-bomb tap's check for its red group (kind 1 missions).
@@ -154,8 +218,6 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
     void BuildMissionRows();
 
     // ---- hints (FizzwingHint.cpp) ----
-    /// Asks the installed hint provider for the next pop (the H key); the answer shows when it arrives.
-    void requestHint();
     /// Per frame: the provider's answer, the two seconds a hint shows, the idle hint's stillness.
     void updateHint(float dt);
     /// Takes a shown or awaited hint away.
@@ -168,29 +230,14 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
 
     // ---- home menu and item panel (FizzwingHomeUI.cpp) ----
     void InitHomeUI();
-    void menuCallbackHomeMenu();
-    void menuCallbackSelectHideHomeUI();
-    void menuCallbackShowSelectLevePopUI();
-    void menuCallbackHideSelectLevePopUI();
-    void menuCallbackSelectMapHomeUI();
-    void menuCallbackSelectSettingHomeUI();
-    void menuCallbackSelectShopHomeUI();
-    void menuCallbackSelectShowDuckUI();
-    void menuCallbackSelectGreenDuck();
-    void menuCallbackSelectBlueDuck();
-    void menuCallbackSelectYellowDuck();
-    void menuCallbackSelectWhiteDuck();
-    void menuCallbackSelectRedDuck();
-    void menuCallbackSelectHideDuckUI();
     void EnableHomeUITouch();
     /// A tap on a duck with a colour picked in the item panel: the duck takes the colour for one item
     /// (not when it has it already or none is left) and the panel closes.
     void useItemOn(DuckNode& duck);
-    void menuCallbackShowFizzwingShop();
+    /// A colour button of the item panel: the colour is armed for the next duck tapped.
+    void pickItemColour(int colour);
     /// Redraws the top bar's home button for missionsLeft (3 or more, 2, 1, 0).
     void UpdateHomeButton();
-    /// True while the home menu (with or without its pop-up) is shown over the board.
-    bool IsHomeMenuShown() const;
 
     // ---- digit placers and composers (one line each over ui/Numerals.h) ----
     using G = numerals::Glyphs;
@@ -240,8 +287,6 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
         if (index >= 0 && index < kComboLabels) numerals::compose(L::ComboNew, comboLabels[index], v);
     }
     void addComboNewBigNum(engine::Node* popup, int v) { numerals::compose(L::ComboNewBig, popup, v); }
-    void addFizzwingCountNumber(int v) { numerals::compose(L::FizzwingCount, itemCountDisplay, v); }
-    void addFizzwingCountNumberTop(int v) { numerals::compose(L::FizzwingCountTop, topItemCountDisplay, v); }
     void addMissionBigLevelNumberText(int v) { numerals::compose(L::MissionBigLevel, levelNumberHolder, v); }
     void addMissionLevelNumberText(int v) {
         numerals::compose(L::Mission, G::Fizzwing_Mission, missionNumberHolders[0], v);
@@ -269,43 +314,23 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
     }
 
     // ================= state =================
-    // Process-wide (zero at start): idle-animation and end-of-round timers, seconds.
-    static float idleTimer;
-    static float restartTimer;
-
     // Board.
     BoardWorld worldOwner;                 // owns the round's world and world builder
     b2World* world = nullptr;              // worldOwner's; gravity (0, 0)
     WorldElement* worldElement = nullptr;  // worldOwner's; one per round
     engine::Ptr<engine::TouchListener> touchListener;
-    engine::Sprite* topBar = nullptr;
     std::vector<engine::ParticleSystem*> effects;  // pop effects; stopped and removed at teardown
     std::vector<DuckNode*> ducks;                  // live ducks, order of creation
     DuckNode* grid[kRows][kColumns] = {};          // grid[row][column], row 0 at the bottom
-    // The round's state (phase, tap, pop, skills, end, rolls) is the RoundState base.
-
-    // The level: kept from round to round.
-    int missionsLeft = 3;
-    int clearedRounds = 0;
-    int doubleStreaks = 0;
-    int tripleStreaks = 0;
+    // The round's state (phase, tap, pop, skills, end, rolls) is the RoundState base, the level's
+    // (missions and their counts) the LevelState base, the sprites that show them DisplayPieces.
 
     // Tables, filled by every initScene.
     int groupScores[111] = {};
     int bonusTable[11] = {};
     int roundTargets[100] = {};
 
-    // Scoring displays and praise.
     int scoreDisplayed = 0;  // the value last drawn into the score display
-    int greatPops = 0;
-    int greatPops2 = 0;  // kept equal to greatPops
-    int pairRun = 0;
-    int tripleRun = 0;
-
-    // Missions.
-    bool missionComplete[4] = {};  // index 1..3
-    int missionTwoKind = 0, missionTwoNumber = 0;
-    int missionThreeKind = 0, missionThreeNumber = 0;
 
     // Hint (a view only: nothing of the round depends on it).
     bool hintAwaited = false;
@@ -314,54 +339,5 @@ class FizzwingScene : public engine::Scene, public RoundState, public BoardHost 
     std::vector<std::pair<int, int>> hintCells;  // (row, column) of the ducks under the hint
     engine::Ptr<engine::Node> hintLayer;         // the highlights; kept across the rounds' clearing
 
-    // ---- display pieces (views of the state; children of the scene unless noted) ----
-    engine::MenuItem* homeButtons[4] = {};
-    engine::MenuItem* itemButton = nullptr;
-    engine::Sprite* itemPanel = nullptr;
-    engine::Sprite* itemText1 = nullptr;  // children of itemPanel
-    engine::Sprite* itemText2 = nullptr;
-    engine::MenuItem* colourButtons[5] = {};  // green, blue, yellow, white, red (left to right)
-    engine::Sprite* itemCountDisplay = nullptr;
-    engine::Sprite* topItemCountDisplay = nullptr;
-    engine::Sprite* bonusPicture = nullptr;
-    engine::Sprite* hintPanel = nullptr;
-    engine::Sprite* hintPicture = nullptr;       // child of hintPanel
-    engine::Sprite* hintCountDisplay = nullptr;  // children of hintPicture
-    engine::Sprite* hintScoreDisplay = nullptr;
-    engine::Sprite* scoreDisplay = nullptr;
-    engine::Sprite* roundDisplay = nullptr;
-    engine::Sprite* roleLevelDisplay = nullptr;
-    engine::Sprite* targetDisplay = nullptr;
-    engine::Sprite* bonusDisplay = nullptr;
-    engine::Sprite* remainingDisplay = nullptr;
-    engine::Sprite* stageText1 = nullptr;
-    engine::Sprite* stageText2 = nullptr;
-    engine::Sprite* praiseTexts[4] = {};  // "image/text_1.png" .. "image/text_4.png"
-    engine::Sprite* congratulationBanner = nullptr;
-    engine::Sprite* targetBadge = nullptr;
-    engine::Sprite* homePopup = nullptr;
-    engine::Sprite* comboLabels[kComboLabels] = {};
-    engine::Sprite* yellowSkillSprite = nullptr;
-    engine::Sprite* whiteSkillSprites[kWhiteSkillSprites] = {};
-    std::string yellowSkillPicture;  // double or treble picture, chosen at round set-up
-
-    // Home menu (children of homeMenu).
-    engine::Sprite* homeMenu = nullptr;
-    engine::Sprite* mapNameStrips[5] = {};
-    engine::Sprite* levelNumberHolder = nullptr;
-    engine::Sprite* missionCompleteMarks[4] = {};  // index 1..3
-    engine::Sprite* missionOpenMarks[4] = {};
-    engine::Sprite* missionStrips[4] = {};
-    engine::Sprite* missionNumberHolders[3] = {};    // index 0..2 for missions 1..3
-    engine::Sprite* missionProgressHolders[3] = {};  // index 1, 2 (missions 2, 3)
-    engine::Sprite* missionSlashes[3] = {};          // index 1, 2
-
-    // Mission bar.
-    engine::Sprite* missionBar = nullptr;
-    engine::Sprite* missionBarCompleteMark = nullptr;
-    engine::Sprite* missionBarStrips[3] = {};  // index 0..2 for missions 1..3
-    engine::Sprite* missionBarHolders[3] = {};
-
-  private:
     static FizzwingScene* s_instance;
 };

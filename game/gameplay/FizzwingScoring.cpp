@@ -6,6 +6,7 @@
 
 #include "FizzwingScene.h"
 #include "audio/Effects.h"
+#include "board/BoardRules.h"
 #include "board/ZOrders.h"
 #include "engine/actions/actions.h"
 #include "engine/platform.h"
@@ -39,20 +40,18 @@ engine::Action* blinkThrice() {
                           3);
 }
 
-/// A colour's pop effect at (2x, 2y), playing, listed in the scene's effects; null for a colour without
-/// one or a particle file that does not load.
-engine::ParticleSystem* addPopEffect(FizzwingScene& scene, int colour, int x, int y) {
-    if (colour < 0 || colour > 4) return nullptr;
+}  // namespace
+
+engine::ParticleSystem* FizzwingScene::addPopEffect(int colour, int x, int y) {
+    if (colour < 0 || colour >= board::kColours) return nullptr;
     engine::ParticleSystem* effect = engine::ParticleSystem::create(kPopEffects[colour].plist);
     if (!effect) return nullptr;
-    scene.addChild(effect, zorder::kBoardEffect);
+    addChild(effect, zorder::kBoardEffect);
     effect->setTexture(engine::TextureCache::instance().addImage(kPopEffects[colour].texture));
     effect->setPosition(float(2 * x), float(2 * y));
-    scene.effects.push_back(effect);
+    effects.push_back(effect);
     return effect;
 }
-
-}  // namespace
 
 void FizzwingScene::addCurScoreNumberByAnim(int from, int to, int n) {
     if (to == from) return;
@@ -179,11 +178,11 @@ void FizzwingScene::ShowCongratulationTextEffect() {
 }
 
 void FizzwingScene::PrePlayDuckEffects(int colour, int x, int y) {
-    if (engine::ParticleSystem* effect = addPopEffect(*this, colour, x, y)) effect->setVisible(false);
+    if (engine::ParticleSystem* effect = addPopEffect(colour, x, y)) effect->setVisible(false);
 }
 
 void FizzwingScene::PlayDuckEffects(int colour, int x, int y) {
-    addPopEffect(*this, colour, x, y);
+    addPopEffect(colour, x, y);
 }
 
 void FizzwingScene::PlaySummaryScoreAnim() {

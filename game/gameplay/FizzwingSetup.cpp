@@ -13,6 +13,7 @@
 #include "engine/input/panel_guard.h"
 #include "engine/resources/texture_cache.h"
 #include "state/GameConfig.h"
+#include "ui/DimPlate.h"
 
 FizzwingScene* FizzwingScene::s_instance = nullptr;
 float FizzwingScene::idleTimer = 0.f;
@@ -142,9 +143,8 @@ bool FizzwingScene::init() {
     };
     engine::EventDispatcher::instance().addListenerWithSceneGraphPriority(touchListener.get(), this);
 
-    for (bool& done : missionComplete) done = false;
-    missionsLeft = 3;
-    clearedRounds = 0;
+    // A level starts with nothing done; a continued one takes what it carried over below.
+    static_cast<LevelState&>(*this) = LevelState{};
     cfg.missionsLeft = 0;
 
     if (cfg.isContinue && cfg.xmlCurLevel == cfg.currLevel && cfg.xmlContinueCount >= 1) {
@@ -294,6 +294,8 @@ void FizzwingScene::initScene() {
 
     homePopup = placed(this, cell("image/home1.png", 0, 0, 640, 376), 320, 492, zorder::kOverlayPopUp, false);
     engine::swallowTouchesWithin(homePopup);  // over the home menu's buttons: only its own two act
+    // The home menu's close button and mission rows reach past the question: veil them.
+    ui::addDimPlate(homePopup, "image/home1.png", {704, 16, 32, 32});
     button(homePopup, cell("image/home1.png", 0, 376, 196, 100), cell("image/home1.png", 196, 376, 196, 100),
            206, 94, 0, [this](engine::MenuItem*) { menuCallbackSelectMapHomeUI(); });
     button(homePopup, cell("image/home1.png", 392, 376, 196, 100),

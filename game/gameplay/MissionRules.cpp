@@ -14,8 +14,8 @@ Moment momentOf(int k) {
 int stripYOf(int kind) {
     // Kinds 0..4 follow the order of the rows in the picture (red first), not the colour indices.
     static constexpr int kFirst[5] = {120, 56, 152, 184, 88};
-    if (kind >= 0 && kind <= 4) return kFirst[kind];
-    if (kind >= 5 && kind <= 25) return 216 + 32 * (kind - 5);
+    if (kind >= kind::PopYellow && kind <= kind::PopWhite) return kFirst[kind];
+    if (kind >= kind::FewLeft && kind <= kind::Last) return 216 + 32 * (kind - kind::FewLeft);
     return 312;
 }
 

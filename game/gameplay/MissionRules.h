@@ -22,6 +22,8 @@ constexpr int ClearTwo = 8, ClearThree = 9, ClearRounds = 10;
 constexpr int GreatPops = 15, DoubleStreaks = 16, TripleStreaks = 17;
 /// A round ends with at most `number` ducks of one colour left.
 constexpr int FewRedLeft = 18, FewWhiteLeft = 19, FewYellowLeft = 20, FewBlueLeft = 21, FewGreenLeft = 22;
+/// The last kind the level tables hold; the kinds without a rule above still have a strip.
+constexpr int Last = 25;
 }  // namespace kind
 
 /// When a kind is checked.

@@ -92,8 +92,8 @@ uint32_t seedOf(const Day& d) {
 
 bool missionFitsThreeRounds(int kind, int number) {
     if (missions::momentOf(kind) == missions::Moment::Never) return false;
-    if (kind == 9) return kRounds >= 3;
-    if (kind == 10) return number <= kRounds;
+    if (kind == missions::kind::ClearThree) return kRounds >= 3;
+    if (kind == missions::kind::ClearRounds) return number <= kRounds;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "board/BoardRules.h"
 #include "engine/platform.h"
 #include "engine/store/settings_store.h"
 
@@ -122,7 +123,7 @@ Tally& current() {
 }
 
 void notePop(int colour, int n) {
-    if (colour < 0 || colour >= 5 || n <= 0) return;
+    if (colour < 0 || colour >= board::kColours || n <= 0) return;
     Tally& t = tally();
     t.popped[size_t(colour)] = saturatingAdd(t.popped[size_t(colour)], n);
     if (n > t.largestGroup) {
@@ -132,7 +133,7 @@ void notePop(int colour, int n) {
 }
 
 void noteSkill(int colour) {
-    if (colour >= 0 && colour < 5) tally().skills[size_t(colour)] += 1;
+    if (colour >= 0 && colour < board::kColours) tally().skills[size_t(colour)] += 1;
 }
 void noteBomb() {
     tally().bombs += 1;

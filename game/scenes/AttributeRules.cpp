@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/BoardRules.h"
+
 namespace attribute {
 
 int priceFrom(int level) {
@@ -56,7 +58,8 @@ ExpBar expBar(int curExp, int neededExp) {
 }
 
 int colourOf(int a) {
-    constexpr int kColours[kAttributes] = {1, 4, 0, 2, 3};
+    constexpr int kColours[kAttributes] = {board::Red, board::White, board::Yellow, board::Blue,
+                                           board::Green};
     return isAttribute(a) ? kColours[a - 1] : -1;
 }
 

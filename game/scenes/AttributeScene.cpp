@@ -11,6 +11,7 @@
 #include "scenes/SelectMapScene.h"
 #include "scenes/ShopScene.h"
 #include "state/GameConfig.h"
+#include "ui/DimPlate.h"
 
 using namespace engine;
 using progressui::addButton;
@@ -207,6 +208,8 @@ bool AttributeScene::init() {
 
     noGoldPanel = addSprite(this, kAttr3, {0, 0, 640, 376}, {320, 580}, 10000001);
     engine::swallowTouchesWithin(noGoldPanel);
+    // The upgrade panel's icon and its OK and Cancel buttons reach past this panel: veil them.
+    ui::addDimPlate(noGoldPanel, kAttr3, {704, 16, 32, 32});
     addSprite(noGoldPanel, kAttr3, {640, 420, 306, 84}, {320, 268}, 0);
     addButton(noGoldPanel, kAttr3, {170, 376, 170, 80}, {170, 456, 170, 80}, {438, 86}, 1,
               [this](MenuItem* i) { menuCallbackLevelUpPopGoldClose(i); });

@@ -4,6 +4,7 @@
 #include "engine/platform.h"
 #include "engine/resources/texture_cache.h"
 #include "gameplay/FizzwingScene.h"
+#include "gameplay/MissionRules.h"
 #include "scenes/ProgressUi.h"
 #include "scenes/SelectLevelScene.h"
 #include "scenes/SummaryRules.h"
@@ -30,20 +31,7 @@ Scene* StateLevelScene::createScene() {
 }
 
 int StateLevelScene::missionStripY(int kind) {
-    switch (kind) {
-        case 0:
-            return 120;
-        case 1:
-            return 56;
-        case 2:
-            return 152;
-        case 3:
-            return 184;
-        case 4:
-            return 88;
-        default:
-            return kind >= 5 && kind <= 25 ? 56 + 32 * kind : 312;
-    }
+    return missions::stripYOf(kind);
 }
 
 Sprite* StateLevelScene::addMissionPlate(int index, Vec2 pos, int stripY) {

@@ -425,19 +425,19 @@ int GameConfig::attributeLevelOf(int colour) const {
 
 void GameConfig::setAttributeLevelOf(int colour, int value) {
     switch (colour) {
-        case 0:
+        case board::Yellow:
             setYellowLevelCount(value);
             break;
-        case 1:
+        case board::Red:
             setRedLevelCount(value);
             break;
-        case 2:
+        case board::Blue:
             setBlueLevelCount(value);
             break;
-        case 3:
+        case board::Green:
             setGreenLevelCount(value);
             break;
-        case 4:
+        case board::White:
             setWhiteLevelCount(value);
             break;
         default:

@@ -24,6 +24,7 @@
 #include "engine/resources/assets.h"
 #include "engine/resources/image_decoder.h"
 #include "engine/resources/particle_system.h"
+#include "game/scene_probe.h"
 #include "gameplay/FizzwingScene.h"
 #include "harness.h"
 #include "scenes/AttributeScene.h"
@@ -38,6 +39,7 @@
 #include "tools/assetgen/inventory.h"
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 /// One cell of one picture as the game uses it. A rotated cell is given upright and lies on its side
 /// in the picture.
@@ -142,9 +144,11 @@ class Tour {
         // pointers to them are stale until the summary replaces it.
         FizzwingScene* g = FizzwingScene::instance();
         if (g && !g->getChildren().empty()) {
-            if (g->roundEnding() && g->roundBonus > 0) log.bonusShown = true;
-            if (g->missionBar && g->missionBar->getPositionY() > 0) log.missionBarShown = true;
-            if (g->homePopup && g->homePopup->isVisible()) log.homePopupShown = true;
+            if (g->round().roundEnding() && g->round().roundBonus > 0) log.bonusShown = true;
+            if (Probe::pieces(*g).missionBar && Probe::pieces(*g).missionBar->getPositionY() > 0)
+                log.missionBarShown = true;
+            if (Probe::pieces(*g).homePopup && Probe::pieces(*g).homePopup->isVisible())
+                log.homePopupShown = true;
         }
         if (auto* s = h_.runningAs<SummaryScene>())
             if (s->levelUpPanel && s->levelUpPanel->isVisible()) log.levelUpShown = true;
@@ -263,19 +267,19 @@ autoplay::Board boardOf(const FizzwingScene& s) {
     autoplay::Board b{};
     for (int r = 0; r < autoplay::kRows; ++r)
         for (int c = 0; c < autoplay::kColumns; ++c)
-            b[r][c] = int8_t(s.grid[r][c] ? s.grid[r][c]->colour : -1);
+            b[r][c] = int8_t(s.duckAt(r, c) ? s.duckAt(r, c)->colour : -1);
     return b;
 }
 
 bool boardReady(const FizzwingScene* s) {
-    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding();
+    return s && s->round().boardActive && !s->isBoardBusy() && !s->round().roundEnding();
 }
 
 // Taps the best group twice (select, pop) at its duck's place; false when the board has none. The
 // place is taken once: the duck may be gone after the first tap (a skill's bomb or drop).
 bool popBest(Tour& t, FizzwingScene& s) {
     const autoplay::Choice c = autoplay::bestPop(boardOf(s), autoplay::Goals{}, {.depth = 2, .width = 6});
-    DuckNode* d = c.row < 0 ? nullptr : s.grid[c.row][c.column];
+    DuckNode* d = c.row < 0 ? nullptr : s.duckAt(c.row, c.column);
     if (!d || !d->idleSprite) return false;
     const engine::Vec2 at = harness::worldPosition(d->idleSprite);
     t.tap(at.x, at.y);
@@ -288,41 +292,41 @@ bool popBest(Tour& t, FizzwingScene& s) {
 bool firstMoves(Tour& t, GameHarness& h) {
     if (!t.until([&] { return boardReady(FizzwingScene::instance()); }, 20, "the first board")) return false;
     FizzwingScene& s = *FizzwingScene::instance();
-    const size_t ducks = s.ducks.size();
+    const size_t ducks = s.liveDucks().size();
     popBest(t, s);
     if (!t.until([&] { return boardReady(&s); }, 20, "the board after the first pop")) return false;
-    t.log.popped = s.ducks.size() < ducks;
+    t.log.popped = s.liveDucks().size() < ducks;
 
-    t.tapNode(s.itemButton);
+    t.tapNode(Probe::pieces(s).itemButton);
     t.seconds(0.3);
-    if (!s.itemPanelOpen) t.log.problems.push_back("the item panel did not open");
-    t.tapNode(s.colourButtons[4]);  // red
+    if (!s.round().itemPanelOpen) t.log.problems.push_back("the item panel did not open");
+    t.tapNode(Probe::pieces(s).colourButtons[4]);  // red
     const int items = h.config().fizzwingCount;
     bool tapped = false;
     for (int r = 0; r < FizzwingScene::kRows && !tapped; ++r)
         for (int c = 0; c < FizzwingScene::kColumns && !tapped; ++c) {
-            DuckNode* d = s.grid[r][c];
+            DuckNode* d = s.duckAt(r, c);
             if (!d || d->colour == 1 || !d->idleSprite) continue;
             t.tapNode(d->idleSprite);
             tapped = true;
             t.log.recoloured =
-                s.grid[r][c] && s.grid[r][c]->colour == 1 && h.config().fizzwingCount == items - 1;
+                s.duckAt(r, c) && s.duckAt(r, c)->colour == 1 && h.config().fizzwingCount == items - 1;
         }
     if (!t.until([&] { return boardReady(&s); }, 20, "the board after the recolour")) return false;
 
-    t.tapNode(s.homeButtons[0]);
-    t.tapButton(s.homeMenu, "image/home.png", {0, 0, 294, 80}, "leave");  // the pop-up
+    t.tapNode(Probe::pieces(s).homeButtons[0]);
+    t.tapButton(Probe::pieces(s).homeMenu, "image/home.png", {0, 0, 294, 80}, "leave");  // the pop-up
     t.seconds(0.3);
-    t.tapButton(s.homePopup, "image/home1.png", {392, 376, 196, 100}, "stay");
+    t.tapButton(Probe::pieces(s).homePopup, "image/home1.png", {392, 376, 196, 100}, "stay");
     // The settings and the item shop over the board, each back to the open menu.
-    t.tapButton(s.homeMenu, "image/home.png", {294, 160, 294, 80}, "settings over the board");
+    t.tapButton(Probe::pieces(s).homeMenu, "image/home.png", {294, 160, 294, 80}, "settings over the board");
     if (t.reach<SystemSettingScene>(1, "the settings over the board")) t.tap(320, 214);
     if (!t.reach<FizzwingScene>(1, "the board after the settings")) return false;
-    t.tapButton(s.homeMenu, "image/home.png", {294, 0, 294, 80}, "item shop over the board");
+    t.tapButton(Probe::pieces(s).homeMenu, "image/home.png", {294, 0, 294, 80}, "item shop over the board");
     if (t.reach<FizzwingShopScene>(1, "the item shop over the board")) t.tap(86, 218);
     if (!t.reach<FizzwingScene>(1, "the board after the item shop")) return false;
-    t.tapButton(s.homeMenu, "image/home.png", {0, 320, 92, 92}, "close the home menu");
-    if (s.homeMenu->isVisible()) t.log.problems.push_back("the home menu did not close");
+    t.tapButton(Probe::pieces(s).homeMenu, "image/home.png", {0, 320, 92, 92}, "close the home menu");
+    if (Probe::pieces(s).homeMenu->isVisible()) t.log.problems.push_back("the home menu did not close");
     if (!devhooks::setNextBoard(skillBoard())) t.log.problems.push_back("the second board was not taken");
     return true;
 }
@@ -333,8 +337,8 @@ bool playToTheEnd(Tour& t, GameHarness& h) {
     for (int frame = 0; frame < 60 * 900; ++frame) {
         FizzwingScene* s = h.runningAs<FizzwingScene>();
         if (!s) break;
-        if (s->roundEnding() && !wasEnding) ++t.log.rounds;
-        wasEnding = s->roundEnding();
+        if (s->round().roundEnding() && !wasEnding) ++t.log.rounds;
+        wasEnding = s->round().roundEnding();
         if (!boardReady(s) || !popBest(t, *s)) t.frames(1);
     }
     return t.reach<SummaryScene>(2, "the summary");

@@ -6,11 +6,13 @@
 #include <map>
 
 #include "board/Helper.h"
+#include "game/scene_probe.h"
 #include "gameplay_fixture.h"
 
 using namespace gameplay_test;
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 /// Columns of one colour each: pairs everywhere, so the round never ends by itself.
 devhooks::Grid stripes() {
@@ -26,13 +28,13 @@ TEST_F(GameplayTest, DucksFlyInFromAboveAndTheTopRowLandsLast) {
     ASSERT_TRUE(devhooks::openLevel(1, 1));
     ASSERT_TRUE(devhooks::setNextBoard(stripes()));
     h.frames(1);
-    const int introFrames = runUntil([&] { return scene()->boardActive; }, 400);
+    const int introFrames = runUntil([&] { return scene()->round().boardActive; }, 400);
     // The intro runs 2.72 s before the board starts.
     EXPECT_NEAR(introFrames, 2.72 * 60, 2);
-    ASSERT_EQ(scene()->ducks.size(), 110u);
+    ASSERT_EQ(scene()->liveDucks().size(), 110u);
 
     std::map<DuckNode*, int> landedAt;
-    for (DuckNode* d : scene()->ducks) {
+    for (DuckNode* d : scene()->liveDucks()) {
         const engine::Vec2 p = d->boardPosition();
         // Created at twice the cell: x slides first (this frame's fall is overridden), so y is the start.
         const float low = float(2 * (96 * d->row + 500)), high = float(2 * (96 * d->row + 563));
@@ -45,7 +47,7 @@ TEST_F(GameplayTest, DucksFlyInFromAboveAndTheTopRowLandsLast) {
     }
     for (int frame = 1; frame < 600 && landedAt.size() < 110; ++frame) {
         h.frames(1);
-        for (DuckNode* d : scene()->ducks) {
+        for (DuckNode* d : scene()->liveDucks()) {
             const engine::Vec2 p = d->boardPosition();
             if (!landedAt.count(d) && !d->movingVertically && !d->movingHorizontally &&
                 p.y == float(d->targetY))
@@ -73,8 +75,8 @@ TEST_F(GameplayTest, ArrivingDuckSlidesBeforeItFalls) {
     ASSERT_TRUE(devhooks::openLevel(1, 1));
     ASSERT_TRUE(devhooks::setNextBoard(stripes()));
     h.frames(1);
-    runUntil([&] { return scene()->boardActive; }, 400);
-    DuckNode* duck = scene()->grid[0][9];
+    runUntil([&] { return scene()->round().boardActive; }, 400);
+    DuckNode* duck = scene()->duckAt(0, 9);
     ASSERT_NE(duck, nullptr);
     engine::Vec2 start = duck->boardPosition();
     int slideFrames = 0;
@@ -95,7 +97,7 @@ TEST_F(GameplayTest, HopThenAcceleratingFallAndOneLandingSoundPerColumn) {
     // A yellow pair at the bottom of columns 0 and 1; above them alternating colours without pairs.
     open(gridOf({"RB........", "BR........", "RB........", "BR........", "RB........", "BR........",
                  "RB........", "BR........", "RB........", "BR........", "YY........"}));
-    DuckNode* top = scene()->grid[10][0];
+    DuckNode* top = scene()->duckAt(10, 0);
     ASSERT_NE(top, nullptr);
     h.audio().clearCalls();
     tapCell(0, 0);
@@ -132,12 +134,12 @@ TEST_F(GameplayTest, HitSquareIs62PointsFromTheCellCorner) {
     } cases[] = {{0, 0, true},    {1, 1, true},    {62, 62, true},  {62, 30, true},
                  {63, 30, false}, {30, 63, false}, {63, 63, false}, {-1, 30, false}};
     for (const Case& k : cases) {
-        scene()->ClearAllSelection();
-        scene()->selectionCount = 0;
+        Probe::clearAllSelection(*scene());
+        Probe::round(*scene()).selectionCount = 0;
         settle();
         h.tap(k.dx, 110.f + k.dy);
-        EXPECT_EQ(scene()->grid[0][0]->selected, k.hit) << "at (" << k.dx << ", " << k.dy << ")";
-        EXPECT_EQ(scene()->selectionCount, k.hit ? 2 : 0) << "at (" << k.dx << ", " << k.dy << ")";
+        EXPECT_EQ(scene()->duckAt(0, 0)->selected, k.hit) << "at (" << k.dx << ", " << k.dy << ")";
+        EXPECT_EQ(scene()->round().selectionCount, k.hit ? 2 : 0) << "at (" << k.dx << ", " << k.dy << ")";
     }
 }
 
@@ -150,19 +152,19 @@ TEST_F(GameplayTest, ResestingDucksStayExactlyOnTheirCells) {
     for (int frame = 0; frame < 300; ++frame) {
         h.frames(1);
         if (frame % 50) continue;
-        for (DuckNode* d : scene()->ducks) {
+        for (DuckNode* d : scene()->liveDucks()) {
             ASSERT_EQ(d->boardPosition().x, float(32 * d->column + 16));
             ASSERT_EQ(d->boardPosition().y, float(32 * d->row + 16 + 55));
             ASSERT_EQ(d->idleSprite->getPosition(), d->boardPosition() * 2.f) << "sprites follow the body";
         }
     }
     // Ducks never touch each other in the world: not a single contact exists.
-    EXPECT_EQ(scene()->world->GetContactCount(), 0);
+    EXPECT_EQ(Probe::world(*scene())->GetContactCount(), 0);
 }
 
 TEST_F(GameplayTest, DuckPushedRightOfTheScreenDiesAfterTwentyFrames) {
     open(stripes());
-    DuckNode* duck = scene()->grid[5][5];
+    DuckNode* duck = scene()->duckAt(5, 5);
     ASSERT_NE(duck, nullptr);
     duck->moveBodyTo(2000.f, float(duck->targetY));
     h.frames(20);
@@ -171,8 +173,9 @@ TEST_F(GameplayTest, DuckPushedRightOfTheScreenDiesAfterTwentyFrames) {
     engine::Ptr<DuckNode> keep(duck);
     h.frames(1);
     EXPECT_EQ(duck->body, nullptr);
-    EXPECT_EQ(scene()->grid[5][5], nullptr);
-    EXPECT_EQ(std::count(scene()->ducks.begin(), scene()->ducks.end(), duck), 0) << "no longer live";
-    EXPECT_EQ(scene()->ducks.size(), 109u);
+    EXPECT_EQ(scene()->duckAt(5, 5), nullptr);
+    EXPECT_EQ(std::count(scene()->liveDucks().begin(), scene()->liveDucks().end(), duck), 0)
+        << "no longer live";
+    EXPECT_EQ(scene()->liveDucks().size(), 109u);
     h.frames(5);  // and nothing touches it afterwards
 }

@@ -6,12 +6,14 @@
 
 #include "board/Helper.h"
 #include "board/WorldElement.h"
+#include "game/scene_probe.h"
 #include "gameplay_fixture.h"
 #include "services/PluginCalls.h"
 
 using namespace gameplay_test;
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 std::array<int, 5> colourCounts(const WorldElement& w) {
     std::array<int, 5> n{};
@@ -58,14 +60,14 @@ TEST_F(GameplayTest, GreenRefillDropsOneDuckOnEveryColumnNotFull) {
         gridOf({"R.........", "B.........", "R.........", "B.........", "R.........", "B.........",
                 "R.........", "BB........", "RR........", "BB........", "RR.BRBRBRB"});
     open(g);
-    scene()->greenSkillColour = 3;
-    const size_t before = scene()->ducks.size();
-    scene()->worldElement->AddNewDucks(scene()->world, 1);
-    EXPECT_EQ(scene()->ducks.size(), before + 9);
-    EXPECT_EQ(scene()->worldElement->refillCount, 21);
-    EXPECT_EQ(scene()->grid[10][0]->colour, 1) << "the full column gets nothing";
+    Probe::round(*scene()).greenSkillColour = 3;
+    const size_t before = scene()->liveDucks().size();
+    Probe::worldElement(*scene())->AddNewDucks(Probe::world(*scene()), 1);
+    EXPECT_EQ(scene()->liveDucks().size(), before + 9);
+    EXPECT_EQ(Probe::worldElement(*scene())->refillCount, 21);
+    EXPECT_EQ(scene()->duckAt(10, 0)->colour, 1) << "the full column gets nothing";
     for (auto [r, c] : {std::pair{4, 1}, {0, 2}, {1, 5}, {1, 9}}) {
-        DuckNode* d = scene()->grid[r][c];
+        DuckNode* d = scene()->duckAt(r, c);
         ASSERT_NE(d, nullptr) << r << ", " << c;
         EXPECT_EQ(d->colour, 3);
         EXPECT_EQ(d->zBase, 21);
@@ -75,21 +77,21 @@ TEST_F(GameplayTest, GreenRefillDropsOneDuckOnEveryColumnNotFull) {
             << "dropped from high above";
     }
     settle();
-    EXPECT_EQ(scene()->grid[4][1]->boardPosition().y, float(32 * 4 + 16 + 55));
+    EXPECT_EQ(scene()->duckAt(4, 1)->boardPosition().y, float(32 * 4 + 16 + 55));
 }
 
 TEST_F(GameplayTest, RecolourRebuildsBodyAndSprites) {
     open(gridOf({"..........", "..........", "..........", "..........", "..........", "..........",
                  "..........", "..........", "..........", "YY........", "RBRBRBRBRB"}));
-    DuckNode* duck = scene()->grid[0][0];
+    DuckNode* duck = scene()->duckAt(0, 0);
     engine::Ptr<engine::Sprite> oldIdle(duck->idleSprite);
     const int items = h.config().fizzwingCount;
-    const int bodies = scene()->world->GetBodyCount();
+    const int bodies = Probe::world(*scene())->GetBodyCount();
     duck->ChangeDuck(2, true);
     EXPECT_EQ(oldIdle->getParent(), nullptr) << "the old sprites left the scene";
     EXPECT_NE(duck->idleSprite, oldIdle.get());
     EXPECT_EQ(duck->idleSprite->getParent(), scene());
-    EXPECT_EQ(scene()->world->GetBodyCount(), bodies) << "one body replaced by one";
+    EXPECT_EQ(Probe::world(*scene())->GetBodyCount(), bodies) << "one body replaced by one";
     EXPECT_NE(duck->body, nullptr);
     EXPECT_EQ(duck->colour, 2);
     EXPECT_EQ(duck->boardPosition(), engine::Vec2(16.f, 71.f));
@@ -109,7 +111,7 @@ TEST_F(GameplayTest, IdleAnimationLengthsByColour) {
         double seconds;  // frames x 0.1 s
     } cases[] = {{0, 2.1}, {1, 0.8}};
     for (const Case& k : cases) {
-        DuckNode* d = scene()->grid[0][k.column];
+        DuckNode* d = scene()->duckAt(0, k.column);
         d->idleSprite->stopAllActions();
         d->PlayIdleAnim();
         h.seconds(k.seconds - 0.05);
@@ -125,7 +127,7 @@ TEST_F(GameplayTest, RedDucksStartOnIdleFrameZeroOrFive) {
     g[0][0] = 2;
     open(g);
     int frame0 = 0, frame5 = 0;
-    for (DuckNode* d : scene()->ducks) {
+    for (DuckNode* d : scene()->liveDucks()) {
         const float x = d->idleSprite->getTextureRect().origin.x;
         if (d->colour != 1) {
             EXPECT_EQ(x, 0.f);
@@ -142,15 +144,15 @@ TEST_F(GameplayTest, IntroShowsRoundAndTargetThenStartsTheBoard) {
     ASSERT_TRUE(devhooks::openLevel(1, 1));
     h.frames(1);
     FizzwingScene* s = scene();
-    EXPECT_EQ(s->stageText1->getChildrenCount(), 1u) << "round 1";
-    EXPECT_EQ(s->stageText2->getChildrenCount(), 4u) << "target 1000";
+    EXPECT_EQ(Probe::pieces(*s).stageText1->getChildrenCount(), 1u) << "round 1";
+    EXPECT_EQ(Probe::pieces(*s).stageText2->getChildrenCount(), 4u) << "target 1000";
     EXPECT_EQ(countEffect("sounds/readygo.mp3"), 1u);
     h.seconds(1.0);
-    EXPECT_EQ(s->stageText1->getPosition(), engine::Vec2(320, 614)) << "settled in the middle";
-    EXPECT_FALSE(s->boardActive);
-    runUntil([&] { return s->boardActive; }, 200);
-    EXPECT_EQ(s->stageText1->getPosition(), engine::Vec2(-630, 614));
-    EXPECT_EQ(s->stageText2->getPosition(), engine::Vec2(-680, 542));
+    EXPECT_EQ(Probe::pieces(*s).stageText1->getPosition(), engine::Vec2(320, 614)) << "settled in the middle";
+    EXPECT_FALSE(s->round().boardActive);
+    runUntil([&] { return s->round().boardActive; }, 200);
+    EXPECT_EQ(Probe::pieces(*s).stageText1->getPosition(), engine::Vec2(-630, 614));
+    EXPECT_EQ(Probe::pieces(*s).stageText2->getPosition(), engine::Vec2(-680, 542));
     EXPECT_EQ(h.ads().shownBanner, plugin::bannerForProfile(h.config().screenProfile));
 }
 
@@ -162,7 +164,7 @@ TEST_F(GameplayTest, BannerPlacementByScreenProfile) {
     } cases[] = {{1, "banner"}, {2, "banner1"}, {4, "banner3"}, {7, "banner6"}, {0, "banner"}, {8, "banner"}};
     for (const Case& k : cases) {
         h.config().screenProfile = k.profile;
-        scene()->ShowBannarAd();
+        Probe::showBannerAd(*scene());
         EXPECT_EQ(h.ads().shownBanner, k.banner) << "profile " << k.profile;
     }
 }

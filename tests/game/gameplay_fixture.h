@@ -59,7 +59,7 @@ class GameplayTest : public ::testing::Test {
         ASSERT_TRUE(devhooks::setNextBoard(grid));
         h.frames(1);
         ASSERT_EQ(h.running(), scene());
-        runUntil([&] { return scene()->boardActive; }, 400);
+        runUntil([&] { return scene()->round().boardActive; }, 400);
         settle();
     }
 
@@ -81,7 +81,7 @@ class GameplayTest : public ::testing::Test {
 
     bool anyMoving() const {
         // Flags and positions: new targets are handed out a frame before the flags go up.
-        for (DuckNode* d : scene()->ducks) {
+        for (DuckNode* d : scene()->liveDucks()) {
             if (d->movingVertically || d->movingHorizontally || d->hopping) return true;
             const engine::Vec2 p = d->boardPosition();
             if (p.x != float(d->targetX) || p.y != float(d->targetY)) return true;
@@ -99,7 +99,7 @@ class GameplayTest : public ::testing::Test {
         devhooks::Grid g{};
         for (int r = 0; r < 11; ++r)
             for (int c = 0; c < 10; ++c) {
-                DuckNode* d = scene()->grid[r][c];
+                DuckNode* d = scene()->duckAt(r, c);
                 g[size_t(r)][size_t(c)] = d ? d->colour : -1;
             }
         return g;

@@ -31,13 +31,13 @@ class LevelTest : public GameplayTest {
     /// Plays the current round by popping the largest group until the round ends. Returns the pops.
     int playRound() {
         int pops = 0;
-        runUntil([&] { return scene()->boardActive; }, 400);
+        runUntil([&] { return scene()->round().boardActive; }, 400);
         settle();
-        while (!scene()->roundEnding() && pops < 200) {
+        while (!scene()->round().roundEnding() && pops < 200) {
             auto [r, c] = largestGroup(colours());
             if (r < 0) break;
             tapCell(r, c);
-            EXPECT_GE(scene()->selectionCount, 2);
+            EXPECT_GE(scene()->round().selectionCount, 2);
             tapCell(r, c);
             ++pops;
             settle();
@@ -54,16 +54,16 @@ TEST_F(LevelTest, SeededLevelPlaysRoundAfterRound) {
     int score = 0;
     int pops = playRound();
     EXPECT_GT(pops, 5);
-    EXPECT_TRUE(level->roundEnding());
+    EXPECT_TRUE(level->round().roundEnding());
     EXPECT_GT(h.config().curTotalScore, score);
-    EXPECT_EQ(level->ducks.size(), size_t(level->remainingCount));
+    EXPECT_EQ(level->liveDucks().size(), size_t(level->round().remainingCount));
     score = h.config().curTotalScore;
     ASSERT_GE(score, 1000) << "the seeded board passes round 1";
     h.seconds(6.6);
     ASSERT_EQ(scene(), level) << "round 2 in the same scene";
     EXPECT_EQ(h.config().smallLevel, 2);
     playRound();
-    EXPECT_TRUE(level->roundEnding());
+    EXPECT_TRUE(level->round().roundEnding());
     h.seconds(6.6);
     EXPECT_NE(h.runningAs<SummaryScene>(), nullptr) << "two rounds in level 1-1, then the summary";
     EXPECT_EQ(scene(), nullptr);
@@ -75,15 +75,15 @@ TEST_F(LevelTest, ReopeningTheLevelMidPopKeepsTheNewSceneAsInstance) {
     FizzwingScene* old = scene();
     tapCell(0, 0);
     tapCell(0, 0);  // ten ducks waiting to pop, their bodies and sprites still in the old scene
-    ASSERT_TRUE(old->popPending());
+    ASSERT_TRUE(old->round().popPending());
     ASSERT_TRUE(devhooks::openLevel(1, 1));
     FizzwingScene* fresh = scene();
     ASSERT_NE(fresh, old);
     h.frames(3);  // the old scene is replaced and freed
     EXPECT_EQ(FizzwingScene::instance(), fresh);
     EXPECT_EQ(h.running(), fresh);
-    runUntil([&] { return fresh->boardActive; }, 400);
-    EXPECT_EQ(fresh->ducks.size(), 110u);
+    runUntil([&] { return fresh->round().boardActive; }, 400);
+    EXPECT_EQ(fresh->liveDucks().size(), 110u);
 }
 
 TEST_F(LevelTest, LeavingTheSceneInEveryBusyStateFreesTheBoard) {
@@ -104,7 +104,7 @@ TEST_F(LevelTest, LeavingTheSceneInEveryBusyStateFreesTheBoard) {
             tapCell(0, 0);
         }
         if (std::string(state) == "falling")
-            runUntil([&] { return s->gridDirty() || s->settlePending(); }, 60);
+            runUntil([&] { return s->round().gridDirty() || s->round().settlePending(); }, 60);
         if (std::string(state) == "falling") h.frames(3);
         engine::SceneManager::instance().replaceScene(engine::Scene::create());
         h.frames(2);
@@ -124,8 +124,8 @@ TEST_F(LevelTest, ContinuingASavedRunStartsAtItsRound) {
     EXPECT_EQ(h.config().smallLevel, 2);
     EXPECT_EQ(h.config().curTotalScore, 1500);
     EXPECT_EQ(h.config().xmlContinueCount, 0);
-    EXPECT_EQ(scene()->missionsLeft, 1);
-    EXPECT_EQ(scene()->currentTarget, 3000);
+    EXPECT_EQ(scene()->level().missionsLeft, 1);
+    EXPECT_EQ(scene()->round().currentTarget, 3000);
     // The count is used up: the next continue of the level starts over.
     ASSERT_TRUE(devhooks::openLevel(1, 1));
     EXPECT_EQ(h.config().smallLevel, 1);
@@ -157,11 +157,12 @@ Outcome playSeeded(uint32_t seed) {
     auto colours = [&] {
         devhooks::Grid g{};
         for (int r = 0; r < 11; ++r)
-            for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = s->grid[r][c] ? s->grid[r][c]->colour : -1;
+            for (int c = 0; c < 10; ++c)
+                g[size_t(r)][size_t(c)] = s->duckAt(r, c) ? s->duckAt(r, c)->colour : -1;
         return g;
     };
     h.seconds(7);
-    while (!s->roundEnding() && out.pops < 200) {
+    while (!s->round().roundEnding() && out.pops < 200) {
         auto [r, c] = largestGroup(colours());
         if (r < 0) break;
         const engine::Vec2 p = cellCentre(r, c);

@@ -1,5 +1,6 @@
 // The end of a round: the bonus for the ducks left, their blinking and popping, the wait before the
 // next round or the summary, the target test, and the round-end mission rules.
+#include "game/scene_probe.h"
 #include "gameplay_fixture.h"
 #include "progress_helpers.h"
 #include "scenes/SummaryScene.h"
@@ -8,6 +9,7 @@
 using namespace gameplay_test;
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 /// `left` ducks in rows 0 and 1 without any pair (row 0 first, alternating red and blue).
 devhooks::Grid leftOver(int left) {
@@ -26,7 +28,7 @@ class RoundEndTest : public GameplayTest {
         ASSERT_TRUE(devhooks::openLevel(1, 1));
         ASSERT_TRUE(devhooks::setNextBoard(grid));
         h.frames(1);
-        runUntil([&] { return scene()->roundEnding(); }, 900);
+        runUntil([&] { return scene()->round().roundEnding(); }, 900);
     }
 };
 
@@ -38,27 +40,27 @@ TEST_F(RoundEndTest, BonusByDucksLeft) {
     for (const Case& k : cases) {
         SCOPED_TRACE("ducks left: " + std::to_string(k.left));
         openUntilEnd(leftOver(k.left));
-        EXPECT_EQ(scene()->remainingCount, k.left);
-        EXPECT_EQ(scene()->roundBonus, k.bonus);
+        EXPECT_EQ(scene()->round().remainingCount, k.left);
+        EXPECT_EQ(scene()->round().roundBonus, k.bonus);
         EXPECT_EQ(h.config().curTotalScore, k.bonus);
-        EXPECT_TRUE(scene()->roundEndPending());
-        EXPECT_FLOAT_EQ(scene()->restartDelay, 6.5f);
-        EXPECT_TRUE(scene()->bonusPicture->isVisible());
-        EXPECT_TRUE(scene()->remainingDisplay->isVisible());
+        EXPECT_TRUE(scene()->round().roundEndPending());
+        EXPECT_FLOAT_EQ(scene()->round().restartDelay, 6.5f);
+        EXPECT_TRUE(Probe::pieces(*scene()).bonusPicture->isVisible());
+        EXPECT_TRUE(Probe::pieces(*scene()).remainingDisplay->isVisible());
         // The delayed transfer of the bonus into the score runs on the top bar.
-        EXPECT_EQ(scene()->topBar->getNumberOfRunningActions() > 0, k.summaryAnim);
-        for (DuckNode* d : scene()->ducks) EXPECT_TRUE(d->blinking);
+        EXPECT_EQ(Probe::pieces(*scene()).topBar->getNumberOfRunningActions() > 0, k.summaryAnim);
+        for (DuckNode* d : scene()->liveDucks()) EXPECT_TRUE(d->blinking);
     }
 }
 
 TEST_F(RoundEndTest, LeftDucksBlinkThenPopAQuarterSecondApart) {
     openUntilEnd(leftOver(12));
-    ASSERT_EQ(scene()->ducks.size(), 12u);
+    ASSERT_EQ(scene()->liveDucks().size(), 12u);
     // The walk goes from the top row down, left to right: row 1 first.
     std::vector<DuckNode*> walk;
     for (int r = 10; r >= 0; --r)
         for (int c = 0; c < 10; ++c)
-            if (scene()->grid[r][c]) walk.push_back(scene()->grid[r][c]);
+            if (scene()->duckAt(r, c)) walk.push_back(scene()->duckAt(r, c));
     std::vector<engine::Ptr<DuckNode>> keep(walk.begin(), walk.end());
     std::vector<int> poppedAt(walk.size(), -1);
     int toggles = 0;
@@ -78,8 +80,8 @@ TEST_F(RoundEndTest, LeftDucksBlinkThenPopAQuarterSecondApart) {
         const double expected = i < 9 ? 1.5 + 0.25 * double(i + 1) : 4.0;
         EXPECT_NEAR(poppedAt[i], expected * 60, 2) << "duck " << i + 1;
     }
-    EXPECT_TRUE(scene()->ducks.empty());
-    EXPECT_EQ(scene()->bonusCounter, 12);
+    EXPECT_TRUE(scene()->liveDucks().empty());
+    EXPECT_EQ(scene()->round().bonusCounter, 12);
     EXPECT_EQ(countEffect("sounds/rewardscore.mp3"), 10u);
     EXPECT_EQ(countEffect("sounds/rewardscore2.mp3"), 1u) << "past ten, one overflow sound";
 }
@@ -89,19 +91,19 @@ TEST_F(RoundEndTest, NextRoundStartsInTheSameScene6Point5SecondsLater) {
     FizzwingScene* first = scene();
     h.seconds(6.4);
     EXPECT_EQ(h.config().smallLevel, 1);
-    EXPECT_TRUE(first->roundEndPending());
+    EXPECT_TRUE(first->round().roundEndPending());
     h.seconds(0.2);
     EXPECT_EQ(h.config().smallLevel, 2);
     EXPECT_EQ(scene(), first);
     EXPECT_EQ(h.running(), first);
-    EXPECT_FALSE(first->boardActive) << "the next intro runs";
-    EXPECT_FALSE(first->roundEnding());
-    EXPECT_EQ(first->currentTarget, 3000);
+    EXPECT_FALSE(first->round().boardActive) << "the next intro runs";
+    EXPECT_FALSE(first->round().roundEnding());
+    EXPECT_EQ(first->round().currentTarget, 3000);
     EXPECT_EQ(h.config().xmlCurScore, 2000);
-    EXPECT_TRUE(first->ducks.empty());
+    EXPECT_TRUE(first->liveDucks().empty());
     // The next board arrives.
-    runUntil([&] { return first->boardActive; }, 400);
-    EXPECT_EQ(first->ducks.size(), 110u);
+    runUntil([&] { return first->round().boardActive; }, 400);
+    EXPECT_EQ(first->liveDucks().size(), 110u);
 }
 
 TEST_F(RoundEndTest, ScoreAgainstTheRoundTarget) {
@@ -135,10 +137,10 @@ TEST_F(RoundEndTest, LastRoundPassedWithAMissionOpen) {
     ASSERT_EQ(h.config().smallLevel, 2);
     ASSERT_TRUE(devhooks::setNextBoard(leftOver(0)));
     // Mission two: an empty board; mission three: a kind without a rule.
-    scene()->missionTwoKind = 7;
-    scene()->missionTwoNumber = -1;
-    scene()->missionThreeKind = 6;
-    runUntil([&] { return scene()->roundEnding(); }, 400);
+    Probe::level(*scene()).missionTwoKind = 7;
+    Probe::level(*scene()).missionTwoNumber = -1;
+    Probe::level(*scene()).missionThreeKind = 6;
+    runUntil([&] { return scene()->round().roundEnding(); }, 400);
     EXPECT_TRUE(scene()->IsMissionComplete(2));
     EXPECT_FALSE(scene()->IsMissionComplete(3));
     EXPECT_EQ(h.config().curTotalScore, 4000);
@@ -174,36 +176,36 @@ TEST_F(RoundEndTest, RoundEndMissionRules) {
     };
     for (const Case& k : cases) {
         for (int mission : {2, 3}) {
-            s->missionComplete[2] = s->missionComplete[3] = false;
-            s->missionsLeft = 3;
-            s->missionTwoKind = mission == 2 ? k.kind : 6;
-            s->missionThreeKind = mission == 3 ? k.kind : 6;
-            s->missionTwoNumber = s->missionThreeNumber = k.number;
-            s->CheckRoundEndMissions(k.leftByColour, k.left);
+            Probe::level(*s).missionComplete[2] = Probe::level(*s).missionComplete[3] = false;
+            Probe::level(*s).missionsLeft = 3;
+            Probe::level(*s).missionTwoKind = mission == 2 ? k.kind : 6;
+            Probe::level(*s).missionThreeKind = mission == 3 ? k.kind : 6;
+            Probe::level(*s).missionTwoNumber = Probe::level(*s).missionThreeNumber = k.number;
+            Probe::checkRoundEndMissions(*s, k.leftByColour, k.left);
             EXPECT_EQ(s->IsMissionComplete(mission), k.completes) << k.name << ", mission " << mission;
-            EXPECT_EQ(s->missionsLeft, k.completes ? 2 : 3) << k.name;
+            EXPECT_EQ(s->level().missionsLeft, k.completes ? 2 : 3) << k.name;
         }
     }
 
     // Cleared rounds are counted by kinds 8, 9 and 10 on every empty board, also once complete.
     const int none[5] = {};
-    s->missionComplete[2] = s->missionComplete[3] = false;
-    s->clearedRounds = 0;
-    s->missionTwoKind = 8;
-    s->missionThreeKind = 10;
-    s->missionThreeNumber = 3;
-    s->CheckRoundEndMissions(none, 0);
-    EXPECT_EQ(s->clearedRounds, 2) << "one for each mission of those kinds";
+    Probe::level(*s).missionComplete[2] = Probe::level(*s).missionComplete[3] = false;
+    Probe::level(*s).clearedRounds = 0;
+    Probe::level(*s).missionTwoKind = 8;
+    Probe::level(*s).missionThreeKind = 10;
+    Probe::level(*s).missionThreeNumber = 3;
+    Probe::checkRoundEndMissions(*s, none, 0);
+    EXPECT_EQ(s->level().clearedRounds, 2) << "one for each mission of those kinds";
     EXPECT_FALSE(s->IsMissionComplete(2));
     EXPECT_FALSE(s->IsMissionComplete(3));
-    s->CheckRoundEndMissions(none, 1);
-    EXPECT_EQ(s->clearedRounds, 2) << "a board with a duck left counts nothing";
-    s->CheckRoundEndMissions(none, 0);
-    EXPECT_EQ(s->clearedRounds, 4);
+    Probe::checkRoundEndMissions(*s, none, 1);
+    EXPECT_EQ(s->level().clearedRounds, 2) << "a board with a duck left counts nothing";
+    Probe::checkRoundEndMissions(*s, none, 0);
+    EXPECT_EQ(s->level().clearedRounds, 4);
     EXPECT_TRUE(s->IsMissionComplete(2));
     EXPECT_TRUE(s->IsMissionComplete(3));
-    s->CheckRoundEndMissions(none, 0);
-    EXPECT_EQ(s->clearedRounds, 6) << "still counted once complete";
+    Probe::checkRoundEndMissions(*s, none, 0);
+    EXPECT_EQ(s->level().clearedRounds, 6) << "still counted once complete";
 }
 
 TEST_F(RoundEndTest, FailingALaterRoundCountsTheRoundsClearedBeforeIt) {
@@ -211,7 +213,7 @@ TEST_F(RoundEndTest, FailingALaterRoundCountsTheRoundsClearedBeforeIt) {
     h.seconds(6.6);
     ASSERT_EQ(h.config().smallLevel, 2);
     ASSERT_TRUE(devhooks::setNextBoard(leftOver(12)));
-    runUntil([&] { return scene()->roundEnding(); }, 400);
+    runUntil([&] { return scene()->round().roundEnding(); }, 400);
     h.seconds(6.6);  // 2000 against round 2's 3000: failed
     auto* summary = h.runningAs<SummaryScene>();
     ASSERT_NE(summary, nullptr);
@@ -225,7 +227,7 @@ TEST_F(RoundEndTest, APassedRoundIsKeptForItsOwnLevelOnly) {
     ASSERT_TRUE(devhooks::openLevel(2, 1));
     ASSERT_TRUE(devhooks::setNextBoard(leftOver(0)));
     h.frames(1);
-    runUntil([&] { return scene()->roundEnding(); }, 900);
+    runUntil([&] { return scene()->round().roundEnding(); }, 900);
     h.config().setCurTotalScore(100000);  // whatever round 1's target is
     h.seconds(6.6);
     ASSERT_EQ(h.config().smallLevel, 2);

@@ -8,11 +8,13 @@
 #include <thread>
 
 #include "engine/core/random.h"
+#include "game/scene_probe.h"
 #include "gameplay_fixture.h"
 #include "hint/Hint.h"
 #include "solver/hint_provider.h"
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 using gameplay_test::GameplayTest;
 using gameplay_test::Picture;
@@ -47,8 +49,9 @@ class HintSceneTest : public GameplayTest {
 
     size_t glowsShown() const {
         size_t n = 0;
-        if (scene()->hintLayer && scene()->hintLayer->getParent())
-            for (engine::Node* glow : scene()->hintLayer->getChildren()) n += glow->isVisible();
+        engine::Node* layer = Probe::hintLayer(*scene());
+        if (layer && layer->getParent())
+            for (engine::Node* glow : layer->getChildren()) n += glow->isVisible();
         return n;
     }
 };
@@ -60,10 +63,10 @@ TEST_F(HintSceneTest, HShowsTheGroupForTwoSecondsWithoutSelectingIt) {
     ASSERT_TRUE(h.app().keyPressed("H"));
     h.frames(1);
     // The whole red group, not only the cell the provider named.
-    EXPECT_EQ(scene()->hintCells.size(), 6u);
+    EXPECT_EQ(scene()->shownHint().size(), 6u);
     EXPECT_EQ(glowsShown(), 6u);
-    EXPECT_EQ(scene()->selectionCount, 0);
-    for (DuckNode* d : scene()->ducks) EXPECT_FALSE(d->selected);
+    EXPECT_EQ(scene()->round().selectionCount, 0);
+    for (DuckNode* d : scene()->liveDucks()) EXPECT_FALSE(d->selected);
     EXPECT_EQ(h.audio().effectPaths().size(), effects) << "a hint plays no sound";
     EXPECT_EQ(h.store().writeCount(), writes) << "a hint writes nothing";
 
@@ -71,7 +74,7 @@ TEST_F(HintSceneTest, HShowsTheGroupForTwoSecondsWithoutSelectingIt) {
     EXPECT_EQ(glowsShown(), 6u);
     h.seconds(0.2);
     EXPECT_EQ(glowsShown(), 0u);
-    EXPECT_TRUE(scene()->hintCells.empty());
+    EXPECT_TRUE(scene()->shownHint().empty());
 }
 
 TEST_F(HintSceneTest, TheNextTapTakesTheHintAwayAndActsAsWithoutIt) {
@@ -98,7 +101,7 @@ TEST_F(HintSceneTest, TheNextTapTakesTheHintAwayAndActsAsWithoutIt) {
         h.seconds(0.5);
         tapCell(10, 9);  // the yellows: the hint goes, they are selected
         EXPECT_EQ(glowsShown(), 0u);
-        EXPECT_EQ(scene()->selectionCount, 3);
+        EXPECT_EQ(scene()->round().selectionCount, 3);
         tapCell(10, 9);
         settle();
         const std::vector<std::string>& all = h.store().writes();

@@ -1,6 +1,7 @@
 // The in-game home menu and the item panel: opening and closing, leaving the level, settings and the
 // item shop over the board, the panel's states and slide, colour picks and prompts, the recolour by
 // the item with its cost, and the board taking no touch while the home menu is shown.
+#include "game/scene_probe.h"
 #include "scenes/FizzwingShopScene.h"
 #include "scenes/SelectMapScene.h"
 #include "scenes/SystemSettingScene.h"
@@ -9,6 +10,7 @@
 using namespace scoring_test;
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 // A yellow pair in row 0 beside a red and a blue duck; row 1 holds a white pair.
 devhooks::Grid smallBoard() {
@@ -34,45 +36,47 @@ class HomeUiTest : public SceneTest {
         h.frames(1);
     }
 
-    engine::Node* homeButton() const { return scene()->homeButtons[0]; }
+    engine::Node* homeButton() const { return Probe::pieces(*scene()).homeButtons[0]; }
     engine::Node* buttonIn(engine::Node* root, const char* image, engine::Rect cell) const {
         std::vector<engine::Node*> found = harness::buttonsOf(root, image, cell);
         return found.size() == 1 ? found[0] : nullptr;
     }
     engine::Node* leaveButton() const {
-        return buttonIn(scene()->homeMenu, "image/home.png", {0, 0, 294, 80});
+        return buttonIn(Probe::pieces(*scene()).homeMenu, "image/home.png", {0, 0, 294, 80});
     }
     engine::Node* closeButton() const {
-        return buttonIn(scene()->homeMenu, "image/home.png", {0, 320, 92, 92});
+        return buttonIn(Probe::pieces(*scene()).homeMenu, "image/home.png", {0, 320, 92, 92});
     }
     engine::Node* settingsButton() const {
-        return buttonIn(scene()->homeMenu, "image/home.png", {294, 160, 294, 80});
+        return buttonIn(Probe::pieces(*scene()).homeMenu, "image/home.png", {294, 160, 294, 80});
     }
     engine::Node* shopButton() const {
-        return buttonIn(scene()->homeMenu, "image/home.png", {294, 0, 294, 80});
+        return buttonIn(Probe::pieces(*scene()).homeMenu, "image/home.png", {294, 0, 294, 80});
     }
     engine::Node* popupStay() const {
-        return buttonIn(scene()->homePopup, "image/home1.png", {392, 376, 196, 100});
+        return buttonIn(Probe::pieces(*scene()).homePopup, "image/home1.png", {392, 376, 196, 100});
     }
     engine::Node* popupLeave() const {
-        return buttonIn(scene()->homePopup, "image/home1.png", {0, 376, 196, 100});
+        return buttonIn(Probe::pieces(*scene()).homePopup, "image/home1.png", {0, 376, 196, 100});
     }
 
-    int itemCountShown() const { return shownNumber(scene()->itemCountDisplay, kItemDigit); }
-    int topItemCountShown() const { return shownNumber(scene()->topItemCountDisplay, kItemDigit); }
+    int itemCountShown() const { return shownNumber(Probe::pieces(*scene()).itemCountDisplay, kItemDigit); }
+    int topItemCountShown() const {
+        return shownNumber(Probe::pieces(*scene()).topItemCountDisplay, kItemDigit);
+    }
     std::vector<bool> colourButtonsSelected() const {
         std::vector<bool> v;
-        for (engine::MenuItem* b : scene()->colourButtons) v.push_back(b->isSelected());
+        for (engine::MenuItem* b : Probe::pieces(*scene()).colourButtons) v.push_back(b->isSelected());
         return v;
     }
 };
 
 TEST_F(HomeUiTest, HomeMenuPiecesAndItsPopUp) {
     FizzwingScene* s = scene();
-    ASSERT_NE(s->homeMenu, nullptr);
-    EXPECT_FALSE(s->homeMenu->isVisible());
-    EXPECT_EQ(harness::worldPosition(s->homeMenu), engine::Vec2(320, 568));
-    EXPECT_EQ(s->homeMenu->getLocalZOrder(), 20000000);
+    ASSERT_NE(Probe::pieces(*s).homeMenu, nullptr);
+    EXPECT_FALSE(Probe::pieces(*s).homeMenu->isVisible());
+    EXPECT_EQ(harness::worldPosition(Probe::pieces(*s).homeMenu), engine::Vec2(320, 568));
+    EXPECT_EQ(Probe::pieces(*s).homeMenu->getLocalZOrder(), 20000000);
     ASSERT_NE(closeButton(), nullptr);
     ASSERT_NE(leaveButton(), nullptr);
     ASSERT_NE(settingsButton(), nullptr);
@@ -83,22 +87,22 @@ TEST_F(HomeUiTest, HomeMenuPiecesAndItsPopUp) {
     EXPECT_EQ(shopButton()->getParent()->getPosition(), engine::Vec2(384, 596));
 
     press(homeButton());
-    EXPECT_TRUE(s->homeMenu->isVisible());
+    EXPECT_TRUE(Probe::pieces(*s).homeMenu->isVisible());
     EXPECT_EQ(effectCount("sounds/click1.mp3"), 1u);
     bannerCalls(h.calls());
     EXPECT_TRUE(bannerCalls(h.calls()).empty()) << "opening leaves the banner alone";
 
     press(leaveButton());
-    EXPECT_TRUE(s->homePopup->isVisible());
+    EXPECT_TRUE(Probe::pieces(*s).homePopup->isVisible());
     press(popupStay());
-    EXPECT_FALSE(s->homePopup->isVisible());
-    EXPECT_TRUE(s->homeMenu->isVisible()) << "the right button returns to the menu";
+    EXPECT_FALSE(Probe::pieces(*s).homePopup->isVisible());
+    EXPECT_TRUE(Probe::pieces(*s).homeMenu->isVisible()) << "the right button returns to the menu";
 
     press(leaveButton());
     bannerCalls(h.calls());
     press(closeButton());
-    EXPECT_FALSE(s->homeMenu->isVisible());
-    EXPECT_FALSE(s->homePopup->isVisible()) << "closing from the pop-up hides both";
+    EXPECT_FALSE(Probe::pieces(*s).homeMenu->isVisible());
+    EXPECT_FALSE(Probe::pieces(*s).homePopup->isVisible()) << "closing from the pop-up hides both";
     EXPECT_EQ(bannerCalls(h.calls()), std::vector<std::string>{"ads.show " + h.ads().shownBanner});
     EXPECT_EQ(effectCount("sounds/mainclick.mp3"), 4u);
 }
@@ -106,27 +110,27 @@ TEST_F(HomeUiTest, HomeMenuPiecesAndItsPopUp) {
 TEST_F(HomeUiTest, BoardTakesNoTouchWhileTheHomeMenuIsShown) {
     press(homeButton());
     tapCell(0, 0);
-    EXPECT_EQ(scene()->selectionCount, 0);
-    EXPECT_FALSE(scene()->grid[0][0]->selected);
+    EXPECT_EQ(scene()->round().selectionCount, 0);
+    EXPECT_FALSE(scene()->duckAt(0, 0)->selected);
     press(leaveButton());
     tapCell(0, 0);
-    EXPECT_EQ(scene()->selectionCount, 0) << "nor with the pop-up over it";
+    EXPECT_EQ(scene()->round().selectionCount, 0) << "nor with the pop-up over it";
     EXPECT_EQ(effectCount("sounds/tap.mp3"), 0u);
 
     press(closeButton());
     tapCell(0, 0);
-    EXPECT_EQ(scene()->selectionCount, 2) << "closed, the board takes touches again";
+    EXPECT_EQ(scene()->round().selectionCount, 2) << "closed, the board takes touches again";
 }
 
 TEST_F(HomeUiTest, TheMenuAndItsPopUpTakeEveryTapOnThemAndOnlyTheirButtonsAct) {
     h.config().setFizzwingCount(2);
     press(homeButton());
     // The menu's picture covers the top bar: the item button beneath opens no panel.
-    press(scene()->itemButton);
-    EXPECT_FALSE(scene()->itemPanelOpen);
-    EXPECT_FALSE(scene()->itemPanel->isVisible());
+    press(Probe::pieces(*scene()).itemButton);
+    EXPECT_FALSE(scene()->round().itemPanelOpen);
+    EXPECT_FALSE(Probe::pieces(*scene()).itemPanel->isVisible());
     press(leaveButton());
-    ASSERT_TRUE(scene()->homePopup->isVisible());
+    ASSERT_TRUE(Probe::pieces(*scene()).homePopup->isVisible());
     // The pop-up's body lies over the menu's settings and item shop buttons.
     h.audio().clearCalls();
     for (engine::Node* covered : {settingsButton(), shopButton()}) press(covered);
@@ -134,8 +138,8 @@ TEST_F(HomeUiTest, TheMenuAndItsPopUpTakeEveryTapOnThemAndOnlyTheirButtonsAct) {
     EXPECT_EQ(h.stack().size(), 1u);
     EXPECT_TRUE(h.audio().effectPaths().empty());
     press(popupStay());
-    EXPECT_FALSE(scene()->homePopup->isVisible());
-    EXPECT_TRUE(scene()->homeMenu->isVisible());
+    EXPECT_FALSE(Probe::pieces(*scene()).homePopup->isVisible());
+    EXPECT_TRUE(Probe::pieces(*scene()).homeMenu->isVisible());
     press(settingsButton());  // with the pop-up gone the menu's buttons act again
     EXPECT_NE(h.runningAs<SystemSettingScene>(), nullptr);
 }
@@ -162,7 +166,7 @@ TEST_F(HomeUiTest, SettingsAndShopArePushedOverTheOpenMenu) {
     engine::SceneManager::instance().popScene();
     h.frames(1);
     EXPECT_EQ(h.running(), scene());
-    EXPECT_TRUE(scene()->homeMenu->isVisible()) << "back to the menu as it was";
+    EXPECT_TRUE(Probe::pieces(*scene()).homeMenu->isVisible()) << "back to the menu as it was";
 
     press(shopButton());
     EXPECT_NE(h.runningAs<FizzwingShopScene>(), nullptr);
@@ -171,10 +175,10 @@ TEST_F(HomeUiTest, SettingsAndShopArePushedOverTheOpenMenu) {
 
 TEST_F(HomeUiTest, ItemButtonWithoutItemsOpensTheShopSilently) {
     h.config().setFizzwingCount(0);
-    press(scene()->itemButton);
+    press(Probe::pieces(*scene()).itemButton);
     EXPECT_NE(h.runningAs<FizzwingShopScene>(), nullptr);
-    EXPECT_FALSE(scene()->itemPanelOpen);
-    EXPECT_FALSE(scene()->itemPanel->isVisible());
+    EXPECT_FALSE(scene()->round().itemPanelOpen);
+    EXPECT_FALSE(Probe::pieces(*scene()).itemPanel->isVisible());
     EXPECT_EQ(effectCount("sounds/click1.mp3"), 0u);
 }
 
@@ -182,32 +186,32 @@ TEST_F(HomeUiTest, ItemPanelOpensAndClosesWithItsSlide) {
     h.config().setFizzwingCount(2);
     FizzwingScene* s = scene();
     tapCell(0, 0);
-    ASSERT_TRUE(s->grid[0][0]->selected);
-    press(s->itemButton);
-    EXPECT_TRUE(s->itemPanelOpen);
-    EXPECT_EQ(s->itemColour, -1);
-    EXPECT_FALSE(s->grid[0][0]->selected) << "opening clears the selection";
-    EXPECT_TRUE(s->itemText1->isVisible());
-    EXPECT_FALSE(s->itemText2->isVisible());
+    ASSERT_TRUE(s->duckAt(0, 0)->selected);
+    press(Probe::pieces(*s).itemButton);
+    EXPECT_TRUE(s->round().itemPanelOpen);
+    EXPECT_EQ(s->round().itemColour, -1);
+    EXPECT_FALSE(s->duckAt(0, 0)->selected) << "opening clears the selection";
+    EXPECT_TRUE(Probe::pieces(*s).itemText1->isVisible());
+    EXPECT_FALSE(Probe::pieces(*s).itemText2->isVisible());
     h.seconds(0.25);
-    EXPECT_EQ(s->itemPanel->getPosition(), engine::Vec2(320, 1048));
+    EXPECT_EQ(Probe::pieces(*s).itemPanel->getPosition(), engine::Vec2(320, 1048));
 
     // While the panel is open the home button does nothing.
     press(homeButton());
-    EXPECT_FALSE(s->homeMenu->isVisible());
+    EXPECT_FALSE(Probe::pieces(*s).homeMenu->isVisible());
     EXPECT_EQ(effectCount("sounds/click1.mp3"), 1u);
 
-    engine::Node* close = buttonIn(s->itemPanel, "image/fizzwing_close.png", {0, 0, 140, 60});
+    engine::Node* close = buttonIn(Probe::pieces(*s).itemPanel, "image/fizzwing_close.png", {0, 0, 140, 60});
     ASSERT_NE(close, nullptr);
     press(close);
-    EXPECT_FALSE(s->itemPanelOpen);
-    EXPECT_TRUE(s->itemPanel->isVisible()) << "still sliding up";
+    EXPECT_FALSE(s->round().itemPanelOpen);
+    EXPECT_TRUE(Probe::pieces(*s).itemPanel->isVisible()) << "still sliding up";
     EXPECT_EQ(effectCount("sounds/click2.mp3"), 1u);
     s->menuCallbackHomeMenu();  // the panel is still sliding over the top bar
-    EXPECT_TRUE(s->homeMenu->isVisible()) << "the home button works at once";
+    EXPECT_TRUE(Probe::pieces(*s).homeMenu->isVisible()) << "the home button works at once";
     h.seconds(0.3);
-    EXPECT_FALSE(s->itemPanel->isVisible());
-    EXPECT_EQ(s->itemPanel->getPosition(), engine::Vec2(320, 1224));
+    EXPECT_FALSE(Probe::pieces(*s).itemPanel->isVisible());
+    EXPECT_EQ(Probe::pieces(*s).itemPanel->getPosition(), engine::Vec2(320, 1224));
 }
 
 TEST_F(HomeUiTest, ReopeningDuringTheClosingSlideKeepsThePanelOpen) {
@@ -219,25 +223,25 @@ TEST_F(HomeUiTest, ReopeningDuringTheClosingSlideKeepsThePanelOpen) {
     h.seconds(0.1);
     s->menuCallbackSelectShowDuckUI();
     h.seconds(0.5);
-    EXPECT_TRUE(s->itemPanelOpen);
-    EXPECT_TRUE(s->itemPanel->isVisible());
-    EXPECT_EQ(s->itemPanel->getPosition(), engine::Vec2(320, 1048));
+    EXPECT_TRUE(s->round().itemPanelOpen);
+    EXPECT_TRUE(Probe::pieces(*s).itemPanel->isVisible());
+    EXPECT_EQ(Probe::pieces(*s).itemPanel->getPosition(), engine::Vec2(320, 1048));
 }
 
 TEST_F(HomeUiTest, ColourPicksSelectOneButtonAndSwapThePrompt) {
     h.config().setFizzwingCount(2);
     FizzwingScene* s = scene();
-    press(s->itemButton);
+    press(Probe::pieces(*s).itemButton);
     h.seconds(0.3);
     // Left to right: green, blue, yellow, white, red.
-    press(s->colourButtons[1]);
-    EXPECT_EQ(s->itemColour, B);
-    EXPECT_FALSE(s->itemText1->isVisible());
-    EXPECT_TRUE(s->itemText2->isVisible());
-    press(s->colourButtons[4]);
-    EXPECT_EQ(s->itemColour, R);
+    press(Probe::pieces(*s).colourButtons[1]);
+    EXPECT_EQ(s->round().itemColour, B);
+    EXPECT_FALSE(Probe::pieces(*s).itemText1->isVisible());
+    EXPECT_TRUE(Probe::pieces(*s).itemText2->isVisible());
+    press(Probe::pieces(*s).colourButtons[4]);
+    EXPECT_EQ(s->round().itemColour, R);
     EXPECT_EQ(colourButtonsSelected(), (std::vector<bool>{false, false, false, false, true}));
-    EXPECT_TRUE(s->itemText2->isVisible());
+    EXPECT_TRUE(Probe::pieces(*s).itemText2->isVisible());
     EXPECT_EQ(effectCount("sounds/change_tap.mp3"), 2u);
 
     const struct {
@@ -250,7 +254,7 @@ TEST_F(HomeUiTest, ColourPicksSelectOneButtonAndSwapThePrompt) {
                  {&FizzwingScene::menuCallbackSelectRedDuck, R, 4}};
     for (const auto& p : picks) {
         (s->*p.pick)();
-        EXPECT_EQ(s->itemColour, p.colour);
+        EXPECT_EQ(s->round().itemColour, p.colour);
         std::vector<bool> expected(5, false);
         expected[size_t(p.button)] = true;
         EXPECT_EQ(colourButtonsSelected(), expected) << "colour " << p.colour;
@@ -268,25 +272,25 @@ TEST_F(HomeUiTest, RecolourByTheItemCostsOneAndTheLastOneLeadsToTheShop) {
         FizzwingScene* s = scene();
         s->addFizzwingCountNumber(k.items);
         s->addFizzwingCountNumberTop(k.items);
-        press(s->itemButton);
+        press(Probe::pieces(*s).itemButton);
         h.seconds(0.3);
-        press(s->colourButtons[4]);  // red
+        press(Probe::pieces(*s).colourButtons[4]);  // red
         // A tap on a duck that is red already does nothing and leaves the panel open.
         tapCell(0, 2);
-        EXPECT_TRUE(s->itemPanelOpen);
+        EXPECT_TRUE(s->round().itemPanelOpen);
         EXPECT_EQ(h.config().fizzwingCount, k.items);
         tapCell(0, 0);  // yellow
-        EXPECT_EQ(s->grid[0][0]->colour, R);
+        EXPECT_EQ(s->duckAt(0, 0)->colour, R);
         EXPECT_EQ(h.config().fizzwingCount, k.left);
         EXPECT_EQ(itemCountShown(), k.left);
         EXPECT_EQ(topItemCountShown(), k.left);
-        EXPECT_FALSE(s->itemPanelOpen) << "the panel closes after the recolour";
-        EXPECT_EQ(s->itemColour, -1);
+        EXPECT_FALSE(s->round().itemPanelOpen) << "the panel closes after the recolour";
+        EXPECT_EQ(s->round().itemColour, -1);
         h.seconds(0.5);
         if (k.left == 0) {
-            press(s->itemButton);
+            press(Probe::pieces(*s).itemButton);
             EXPECT_NE(h.runningAs<FizzwingShopScene>(), nullptr) << "no item left: the shop";
-            EXPECT_FALSE(s->itemPanelOpen);
+            EXPECT_FALSE(s->round().itemPanelOpen);
         }
     }
 }
@@ -294,35 +298,35 @@ TEST_F(HomeUiTest, RecolourByTheItemCostsOneAndTheLastOneLeadsToTheShop) {
 TEST_F(HomeUiTest, TapOnADuckWithThePanelOpenAndNoColourClosesIt) {
     h.config().setFizzwingCount(2);
     FizzwingScene* s = scene();
-    press(s->itemButton);
+    press(Probe::pieces(*s).itemButton);
     h.seconds(0.3);
     tapCell(0, 0);
-    EXPECT_FALSE(s->itemPanelOpen);
-    EXPECT_EQ(s->selectionCount, 0) << "the tap only closed the panel";
+    EXPECT_FALSE(s->round().itemPanelOpen);
+    EXPECT_EQ(s->round().selectionCount, 0) << "the tap only closed the panel";
     EXPECT_EQ(h.config().fizzwingCount, 2);
 }
 
 TEST_F(HomeUiTest, TapOnTheItemButtonWhileThePanelSlidesUpSpendsNothing) {
     h.config().setFizzwingCount(2);
     FizzwingScene* s = scene();
-    press(s->itemButton);
+    press(Probe::pieces(*s).itemButton);
     h.seconds(0.3);
-    engine::Node* close = buttonIn(s->itemPanel, "image/fizzwing_close.png", {0, 0, 140, 60});
+    engine::Node* close = buttonIn(Probe::pieces(*s).itemPanel, "image/fizzwing_close.png", {0, 0, 140, 60});
     ASSERT_NE(close, nullptr);
     press(close);
     // 0.1 s into the slide the red button lies over the item button.
     h.seconds(0.1);
-    ASSERT_TRUE(s->itemPanel->isVisible());
-    const engine::Vec2 item = harness::worldPosition(s->itemButton);
+    ASSERT_TRUE(Probe::pieces(*s).itemPanel->isVisible());
+    const engine::Vec2 item = harness::worldPosition(Probe::pieces(*s).itemButton);
     h.tap(item.x, item.y);
     h.frames(1);
-    EXPECT_EQ(s->itemColour, -1) << "no colour armed with the panel closing";
+    EXPECT_EQ(s->round().itemColour, -1) << "no colour armed with the panel closing";
     EXPECT_EQ(colourButtonsSelected(), std::vector<bool>(5, false));
     EXPECT_EQ(effectCount("sounds/change_tap.mp3"), 0u);
     h.seconds(0.3);
-    ASSERT_FALSE(s->itemPanel->isVisible());
+    ASSERT_FALSE(Probe::pieces(*s).itemPanel->isVisible());
     tapCell(0, 0);  // the yellow pair: a plain selection, no recolour
-    EXPECT_EQ(s->grid[0][0]->colour, Y);
+    EXPECT_EQ(s->duckAt(0, 0)->colour, Y);
     EXPECT_EQ(h.config().fizzwingCount, 2);
-    EXPECT_EQ(s->selectionCount, 2);
+    EXPECT_EQ(s->round().selectionCount, 2);
 }

@@ -2,16 +2,18 @@
 // the mission bar's run with the banner ad; the home button's variants; the mission rows; what a
 // continued level restores; kind 10's progress across rounds.
 #include "app/DumpViews.h"
+#include "game/scene_probe.h"
 #include "scoring_helpers.h"
 
 using namespace scoring_test;
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 std::vector<int> visibleVariants(FizzwingScene* s) {
     std::vector<int> v;
     for (int i = 0; i < 4; ++i)
-        if (s->homeButtons[i]->isVisible()) v.push_back(i);
+        if (Probe::pieces(*s).homeButtons[i]->isVisible()) v.push_back(i);
     return v;
 }
 
@@ -22,37 +24,37 @@ class MissionsTest : public SceneTest {};
 TEST_F(MissionsTest, PopMissionCompletesOnceWithTheBarAndTheBanner) {
     setMissions(Y, 8, kNoRule, 0);
     open(columns({{Y, 8}, {R, 2}, {Y, 9}, {B, 2}}));
-    ASSERT_EQ(scene()->missionTwoKind, Y);
+    ASSERT_EQ(scene()->level().missionTwoKind, Y);
     bannerCalls(h.calls());
     tapCell(0, 0);
     tapCell(0, 0);
     EXPECT_TRUE(scene()->IsMissionComplete(2));
-    EXPECT_EQ(scene()->missionsLeft, 2);
-    EXPECT_TRUE(scene()->missionCompleteMarks[2]->isVisible());
-    EXPECT_FALSE(scene()->missionOpenMarks[2]->isVisible());
+    EXPECT_EQ(scene()->level().missionsLeft, 2);
+    EXPECT_TRUE(Probe::pieces(*scene()).missionCompleteMarks[2]->isVisible());
+    EXPECT_FALSE(Probe::pieces(*scene()).missionOpenMarks[2]->isVisible());
     EXPECT_EQ(visibleVariants(scene()), std::vector<int>{1});
     // The bar shows mission two only, and the seven banners are hidden while it is up.
-    EXPECT_TRUE(scene()->missionBarStrips[1]->isVisible());
-    EXPECT_FALSE(scene()->missionBarStrips[0]->isVisible());
-    EXPECT_FALSE(scene()->missionBarStrips[2]->isVisible());
-    EXPECT_TRUE(scene()->missionBarHolders[1]->isVisible());
-    EXPECT_EQ(shownNumber(scene()->missionBarHolders[1], kMissionDigit), 8);
+    EXPECT_TRUE(Probe::pieces(*scene()).missionBarStrips[1]->isVisible());
+    EXPECT_FALSE(Probe::pieces(*scene()).missionBarStrips[0]->isVisible());
+    EXPECT_FALSE(Probe::pieces(*scene()).missionBarStrips[2]->isVisible());
+    EXPECT_TRUE(Probe::pieces(*scene()).missionBarHolders[1]->isVisible());
+    EXPECT_EQ(shownNumber(Probe::pieces(*scene()).missionBarHolders[1], kMissionDigit), 8);
     const std::vector<std::string> hidden = bannerCalls(h.calls());
     EXPECT_EQ(hidden, (std::vector<std::string>{"ads.hide banner", "ads.hide banner1", "ads.hide banner2",
                                                 "ads.hide banner3", "ads.hide banner4", "ads.hide banner5",
                                                 "ads.hide banner6"}));
     h.seconds(0.3);
-    EXPECT_EQ(scene()->missionBar->getPositionY(), 52.f);
+    EXPECT_EQ(Probe::pieces(*scene()).missionBar->getPositionY(), 52.f);
     h.seconds(3.0);
     EXPECT_TRUE(bannerCalls(h.calls()).empty()) << "still up";
     h.seconds(0.3);
-    EXPECT_EQ(scene()->missionBar->getPositionY(), -52.f);
+    EXPECT_EQ(Probe::pieces(*scene()).missionBar->getPositionY(), -52.f);
     EXPECT_EQ(bannerCalls(h.calls()), std::vector<std::string>{"ads.show " + h.ads().shownBanner});
     EXPECT_FALSE(h.ads().shownBanner.empty());
 
     settle();
     pop(0, 1);  // the nine yellows, now in column 1
-    EXPECT_EQ(scene()->missionsLeft, 2) << "a mission completes only once";
+    EXPECT_EQ(scene()->level().missionsLeft, 2) << "a mission completes only once";
     EXPECT_TRUE(bannerCalls(h.calls()).empty());
 }
 
@@ -70,7 +72,7 @@ TEST_F(MissionsTest, PopMissionNeedsItsColourAndCount) {
         open(columns({{Y, 7}, {R, 2}}));
         pop(0, 0);
         EXPECT_EQ(scene()->IsMissionComplete(3), k.completes);
-        EXPECT_EQ(scene()->missionsLeft, k.completes ? 2 : 3);
+        EXPECT_EQ(scene()->level().missionsLeft, k.completes ? 2 : 3);
     }
 }
 
@@ -84,7 +86,7 @@ TEST_F(MissionsTest, RedBombCountsItsRedGroupForARedMission) {
     open(g);
     tapCell(0, 0);
     tapCell(0, 0);
-    EXPECT_TRUE(scene()->bombPending());
+    EXPECT_TRUE(scene()->round().bombPending());
     EXPECT_TRUE(scene()->IsMissionComplete(2));
     settle();
     EXPECT_FALSE(scene()->IsMissionComplete(3)) << "yellow victims of a bomb never count";
@@ -105,15 +107,16 @@ TEST_F(MissionsTest, PraiseMissionsCountRunsOfBigPops) {
         SCOPED_TRACE(k.name);
         setMissions(k.kind, k.number, kNoRule, 0);
         open(columns({{Y, 7}, {R, 7}, {B, 7}, {G, 2}}));
-        EXPECT_TRUE(scene()->missionSlashes[1]->isVisible()) << "progress / number while open";
-        EXPECT_EQ(shownNumber(scene()->missionProgressHolders[1], kMissionDigit), 0);
+        EXPECT_TRUE(Probe::pieces(*scene()).missionSlashes[1]->isVisible()) << "progress / number while open";
+        EXPECT_EQ(shownNumber(Probe::pieces(*scene()).missionProgressHolders[1], kMissionDigit), 0);
         for (int i = 0; i < k.pops; ++i) pop(0, 0);
         EXPECT_EQ(scene()->IsMissionComplete(2), k.completes);
         if (!k.completes) {
-            const int progress = k.kind == 15   ? scene()->greatPops
-                                 : k.kind == 16 ? scene()->doubleStreaks
-                                                : scene()->tripleStreaks;
-            EXPECT_EQ(shownNumber(scene()->missionProgressHolders[1], kMissionDigit), progress);
+            const int progress = k.kind == 15   ? scene()->level().greatPops
+                                 : k.kind == 16 ? scene()->level().doubleStreaks
+                                                : scene()->level().tripleStreaks;
+            EXPECT_EQ(shownNumber(Probe::pieces(*scene()).missionProgressHolders[1], kMissionDigit),
+                      progress);
         }
     }
 }
@@ -123,33 +126,34 @@ TEST_F(MissionsTest, LevelMissionOnlyOnTheLastRound) {
     FizzwingScene* s = scene();
     ASSERT_EQ(h.config().roundsOf(1, 1), 2);
     ASSERT_EQ(h.config().smallLevel, 1);
-    s->missionCompleteMarks[1]->setVisible(true);
-    s->ShowCongratulationTextEffect();
+    Probe::pieces(*s).missionCompleteMarks[1]->setVisible(true);
+    Probe::showCongratulationText(*s);
     EXPECT_FALSE(s->IsMissionComplete(1)) << "round 1 of 2";
-    EXPECT_TRUE(s->missionOpenMarks[1]->isVisible());
-    EXPECT_FALSE(s->missionCompleteMarks[1]->isVisible());
+    EXPECT_TRUE(Probe::pieces(*s).missionOpenMarks[1]->isVisible());
+    EXPECT_FALSE(Probe::pieces(*s).missionCompleteMarks[1]->isVisible());
 
     h.config().setSmallLevel(2);
-    s->targetBadge->setVisible(false);
-    s->ShowCongratulationTextEffect();
+    Probe::pieces(*s).targetBadge->setVisible(false);
+    Probe::showCongratulationText(*s);
     EXPECT_TRUE(s->IsMissionComplete(1));
-    EXPECT_EQ(s->missionsLeft, 2);
-    EXPECT_TRUE(s->missionBarStrips[0]->isVisible());
-    EXPECT_EQ(shownNumber(s->missionBarHolders[0], kMissionDigit), 2) << "the rounds of the level";
+    EXPECT_EQ(s->level().missionsLeft, 2);
+    EXPECT_TRUE(Probe::pieces(*s).missionBarStrips[0]->isVisible());
+    EXPECT_EQ(shownNumber(Probe::pieces(*s).missionBarHolders[0], kMissionDigit), 2)
+        << "the rounds of the level";
 }
 
 TEST_F(MissionsTest, HomeButtonShowsOneVariantForTheMissionsLeft) {
     open(columns({{Y, 2}, {R, 2}}));
     FizzwingScene* s = scene();
     EXPECT_EQ(visibleVariants(s), std::vector<int>{0});
-    s->CompleteMission(3, true);
+    Probe::completeMission(*s, 3, true);
     EXPECT_EQ(visibleVariants(s), std::vector<int>{1});
-    s->CompleteMission(2, true);
+    Probe::completeMission(*s, 2, true);
     EXPECT_EQ(visibleVariants(s), std::vector<int>{2});
-    s->CompleteMission(1, true);
+    Probe::completeMission(*s, 1, true);
     EXPECT_EQ(visibleVariants(s), std::vector<int>{3}) << "no mission left";
-    s->CompleteMission(1, true);
-    EXPECT_EQ(s->missionsLeft, 0);
+    Probe::completeMission(*s, 1, true);
+    EXPECT_EQ(s->level().missionsLeft, 0);
 }
 
 TEST_F(MissionsTest, MissionRowsOfTheHomeMenu) {
@@ -159,23 +163,23 @@ TEST_F(MissionsTest, MissionRowsOfTheHomeMenu) {
     const float rowY[4] = {0, 796, 752, 708};
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE("mission " + std::to_string(k));
-        EXPECT_EQ(s->missionCompleteMarks[k]->getParent(), s->homeMenu);
-        EXPECT_EQ(s->missionOpenMarks[k]->getPosition(), engine::Vec2(160, rowY[k] - 2));
-        EXPECT_TRUE(s->missionOpenMarks[k]->isVisible());
-        EXPECT_FALSE(s->missionCompleteMarks[k]->isVisible());
-        EXPECT_EQ(s->missionStrips[k]->getPosition(), engine::Vec2(390, rowY[k]));
-        EXPECT_EQ(s->missionNumberHolders[k - 1]->getPosition(), engine::Vec2(594, rowY[k]));
+        EXPECT_EQ(Probe::pieces(*s).missionCompleteMarks[k]->getParent(), Probe::pieces(*s).homeMenu);
+        EXPECT_EQ(Probe::pieces(*s).missionOpenMarks[k]->getPosition(), engine::Vec2(160, rowY[k] - 2));
+        EXPECT_TRUE(Probe::pieces(*s).missionOpenMarks[k]->isVisible());
+        EXPECT_FALSE(Probe::pieces(*s).missionCompleteMarks[k]->isVisible());
+        EXPECT_EQ(Probe::pieces(*s).missionStrips[k]->getPosition(), engine::Vec2(390, rowY[k]));
+        EXPECT_EQ(Probe::pieces(*s).missionNumberHolders[k - 1]->getPosition(), engine::Vec2(594, rowY[k]));
     }
-    EXPECT_EQ(s->missionStrips[1]->getTextureRect(), engine::Rect(0, 24, 400, 32));
-    EXPECT_EQ(s->missionStrips[2]->getTextureRect(), engine::Rect(0, 120, 400, 32));
-    EXPECT_EQ(s->missionStrips[3]->getTextureRect(), engine::Rect(0, 280, 400, 32));
-    EXPECT_EQ(shownNumber(s->missionNumberHolders[0], kMissionDigit), 2);
-    EXPECT_EQ(shownNumber(s->missionNumberHolders[1], kMissionDigit), 8);
-    EXPECT_FALSE(s->missionNumberHolders[2]->isVisible()) << "kind 7 has no number";
-    EXPECT_FALSE(s->missionSlashes[1]->isVisible());
-    EXPECT_FALSE(s->missionProgressHolders[1]->isVisible());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(s->mapNameStrips[i]->isVisible(), i == 0);
-    EXPECT_EQ(shownNumber(s->levelNumberHolder, 32), 1);
+    EXPECT_EQ(Probe::pieces(*s).missionStrips[1]->getTextureRect(), engine::Rect(0, 24, 400, 32));
+    EXPECT_EQ(Probe::pieces(*s).missionStrips[2]->getTextureRect(), engine::Rect(0, 120, 400, 32));
+    EXPECT_EQ(Probe::pieces(*s).missionStrips[3]->getTextureRect(), engine::Rect(0, 280, 400, 32));
+    EXPECT_EQ(shownNumber(Probe::pieces(*s).missionNumberHolders[0], kMissionDigit), 2);
+    EXPECT_EQ(shownNumber(Probe::pieces(*s).missionNumberHolders[1], kMissionDigit), 8);
+    EXPECT_FALSE(Probe::pieces(*s).missionNumberHolders[2]->isVisible()) << "kind 7 has no number";
+    EXPECT_FALSE(Probe::pieces(*s).missionSlashes[1]->isVisible());
+    EXPECT_FALSE(Probe::pieces(*s).missionProgressHolders[1]->isVisible());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Probe::pieces(*s).mapNameStrips[i]->isVisible(), i == 0);
+    EXPECT_EQ(shownNumber(Probe::pieces(*s).levelNumberHolder, 32), 1);
 }
 
 TEST_F(MissionsTest, ContinuedLevelRestoresMissionsTwoAndThreeAndTheStreaks) {
@@ -196,17 +200,18 @@ TEST_F(MissionsTest, ContinuedLevelRestoresMissionsTwoAndThreeAndTheStreaks) {
     FizzwingScene* s = FizzwingScene::instance();
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(cfg.smallLevel, 2);
-    EXPECT_EQ(s->doubleStreaks, 3);
-    EXPECT_EQ(s->tripleStreaks, 1);
+    EXPECT_EQ(s->level().doubleStreaks, 3);
+    EXPECT_EQ(s->level().tripleStreaks, 1);
     EXPECT_TRUE(s->IsMissionComplete(2));
     EXPECT_FALSE(s->IsMissionComplete(3));
-    EXPECT_EQ(s->missionsLeft, 2);
-    EXPECT_TRUE(s->missionCompleteMarks[2]->isVisible());
-    EXPECT_FALSE(s->missionOpenMarks[2]->isVisible());
-    EXPECT_TRUE(s->missionOpenMarks[3]->isVisible());
-    EXPECT_TRUE(s->missionSlashes[2]->isVisible());
-    EXPECT_EQ(shownNumber(s->missionProgressHolders[2], kMissionDigit), 3) << "double streaks so far / 5";
-    EXPECT_TRUE(s->homeButtons[1]->isVisible());
+    EXPECT_EQ(s->level().missionsLeft, 2);
+    EXPECT_TRUE(Probe::pieces(*s).missionCompleteMarks[2]->isVisible());
+    EXPECT_FALSE(Probe::pieces(*s).missionOpenMarks[2]->isVisible());
+    EXPECT_TRUE(Probe::pieces(*s).missionOpenMarks[3]->isVisible());
+    EXPECT_TRUE(Probe::pieces(*s).missionSlashes[2]->isVisible());
+    EXPECT_EQ(shownNumber(Probe::pieces(*s).missionProgressHolders[2], kMissionDigit), 3)
+        << "double streaks so far / 5";
+    EXPECT_TRUE(Probe::pieces(*s).homeButtons[1]->isVisible());
 }
 
 TEST_F(MissionsTest, ClearedRoundsCountAcrossRounds) {
@@ -216,19 +221,20 @@ TEST_F(MissionsTest, ClearedRoundsCountAcrossRounds) {
     for (int i = 0; i < 15; ++i) fifteen[size_t(i / 10)][size_t(i % 10)] = Y;
     open(fifteen);
     pop(0, 0);
-    runUntil([&] { return scene()->roundEnding(); }, 200);
-    EXPECT_EQ(scene()->clearedRounds, 1);
+    runUntil([&] { return scene()->round().roundEnding(); }, 200);
+    EXPECT_EQ(scene()->level().clearedRounds, 1);
     EXPECT_FALSE(scene()->IsMissionComplete(3));
-    EXPECT_EQ(shownNumber(scene()->missionProgressHolders[2], kMissionDigit), 1);
+    EXPECT_EQ(shownNumber(Probe::pieces(*scene()).missionProgressHolders[2], kMissionDigit), 1);
     ASSERT_TRUE(devhooks::setNextBoard(fifteen));
     runUntil([&] { return h.config().smallLevel == 2; }, 600);
-    runUntil([&] { return scene()->boardActive; }, 400);
+    runUntil([&] { return scene()->round().boardActive; }, 400);
     settle();
-    EXPECT_TRUE(scene()->missionSlashes[2]->isVisible());
-    EXPECT_EQ(shownNumber(scene()->missionProgressHolders[2], kMissionDigit), 1) << "1 / 2 in round 2";
+    EXPECT_TRUE(Probe::pieces(*scene()).missionSlashes[2]->isVisible());
+    EXPECT_EQ(shownNumber(Probe::pieces(*scene()).missionProgressHolders[2], kMissionDigit), 1)
+        << "1 / 2 in round 2";
     pop(0, 0);
-    runUntil([&] { return scene()->roundEnding(); }, 200);
-    EXPECT_EQ(scene()->clearedRounds, 2);
+    runUntil([&] { return scene()->round().roundEnding(); }, 200);
+    EXPECT_EQ(scene()->level().clearedRounds, 2);
     EXPECT_TRUE(scene()->IsMissionComplete(3));
 }
 

@@ -70,7 +70,7 @@ devhooks::Grid boardWhenLanded(GameHarness& h) {
     FizzwingScene* s = FizzwingScene::instance();
     if (!s) return g;
     for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = s->grid[r][c] ? s->grid[r][c]->colour : -1;
+        for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = s->duckAt(r, c) ? s->duckAt(r, c)->colour : -1;
     return g;
 }
 

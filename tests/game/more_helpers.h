@@ -13,8 +13,8 @@
 namespace more_test {
 
 inline bool boardStill(FizzwingScene* s) {
-    if (!s->boardActive || s->roundEnding() || s->isBoardBusy()) return false;
-    for (DuckNode* d : s->ducks) {
+    if (!s->round().boardActive || s->round().roundEnding() || s->isBoardBusy()) return false;
+    for (DuckNode* d : s->liveDucks()) {
         if (d->movingVertically || d->movingHorizontally || d->hopping) return false;
         const engine::Vec2 p = d->boardPosition();
         if (p.x != float(d->targetX) || p.y != float(d->targetY)) return false;
@@ -26,10 +26,10 @@ inline bool boardStill(FizzwingScene* s) {
 inline std::pair<int, int> firstGroup(FizzwingScene* s) {
     for (int r = 0; r < FizzwingScene::kRows; ++r)
         for (int c = 0; c < FizzwingScene::kColumns; ++c) {
-            DuckNode* d = s->grid[r][c];
+            DuckNode* d = s->duckAt(r, c);
             if (!d) continue;
-            DuckNode* right = c + 1 < FizzwingScene::kColumns ? s->grid[r][c + 1] : nullptr;
-            DuckNode* up = r + 1 < FizzwingScene::kRows ? s->grid[r + 1][c] : nullptr;
+            DuckNode* right = c + 1 < FizzwingScene::kColumns ? s->duckAt(r, c + 1) : nullptr;
+            DuckNode* up = r + 1 < FizzwingScene::kRows ? s->duckAt(r + 1, c) : nullptr;
             if ((right && right->colour == d->colour) || (up && up->colour == d->colour)) return {r, c};
         }
     return {-1, -1};
@@ -48,10 +48,10 @@ std::vector<std::pair<int, int>> playUntil(GameHarness& h, int maxFrames = 60 * 
         if (s && h.running() == s && boardStill(s)) {
             auto [r, c] = firstGroup(s);
             if (r >= 0) {
-                const int colour = s->grid[r][c]->colour;
+                const int colour = s->duckAt(r, c)->colour;
                 const engine::Vec2 p = gameplay_test::cellCentre(r, c);
                 h.tap(p.x, p.y);
-                const int n = s->selectionCount;
+                const int n = s->round().selectionCount;
                 h.tap(p.x, p.y);
                 pops.push_back({n, colour});
                 continue;

@@ -1,8 +1,9 @@
 // Numbers that fit their pictures: every number display, showing the largest value it is given in
 // play, draws its digits on the opaque part of a picture behind them (a pill, a plate, a panel; not
-// the bare scenery of a full-screen background, though a plate painted into one counts), and nothing
-// drawn after it covers them. Measured on
-// the quads the real scenes draw, against the pixels of the generated pictures.
+// the bare scenery of a full-screen background, though a plate painted into one counts), on one even
+// ground (no rim, edge or wording of the pictures behind runs under a digit), and nothing drawn after
+// it covers them. Measured on the quads the real scenes draw, against the pixels of the generated
+// pictures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,9 +18,9 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/texture.h"
+#include "drawn_pictures.h"
 #include "engine/director/scene_manager.h"
-#include "engine/resources/image_decoder.h"
+#include "game/scene_probe.h"
 #include "gameplay/FizzwingScene.h"
 #include "gameplay_fixture.h"
 #include "progress_helpers.h"
@@ -31,56 +32,11 @@
 #include "tools/assetgen/inventory.h"
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
-struct Drawn {
-    std::string path;
-    engine::Rect cell;
-    bool rotated = false;
-    engine::Size size;
-    engine::Affine toDesign;
-    float alpha = 1;
-};
-
-const engine::DecodedImage* pixelsOf(const std::string& path) {
-    static std::map<std::string, engine::DecodedImage> cache;
-    auto it = cache.find(path);
-    if (it != cache.end()) return it->second.width ? &it->second : nullptr;
-    std::ifstream f(GameHarness::defaultAssets() + "/" + path, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    engine::DecodedImage& img = cache[path];
-    if (auto d = engine::decodeImage(bytes)) img = std::move(*d);
-    return img.width ? &img : nullptr;
-}
-
-/// The picture's pixel (RGBA) a quad draws at a design point; null outside it.
-const uint8_t* pixelAt(const Drawn& d, engine::Vec2 p) {
-    engine::Vec2 local = d.toDesign.inverse().apply(p);
-    if (local.x < 0 || local.y < 0 || local.x >= d.size.width || local.y >= d.size.height) return nullptr;
-    const engine::DecodedImage* img = pixelsOf(d.path);
-    if (!img) return nullptr;
-    // Cell pixels as they appear upright, top-left origin.
-    int u = int(local.x / d.size.width * d.cell.size.width);
-    int v = int((d.size.height - local.y) / d.size.height * d.cell.size.height);
-    int x = int(d.cell.origin.x) + u, y = int(d.cell.origin.y) + v;
-    if (d.rotated) {
-        // Stored turned 90 degrees clockwise: upright (u, v) lies at (h - 1 - v, u) from the origin.
-        x = int(d.cell.origin.x) + int(d.cell.size.height) - 1 - v;
-        y = int(d.cell.origin.y) + u;
-    }
-    if (x < 0 || y < 0 || x >= img->width || y >= img->height) return nullptr;
-    return &img->rgba[(size_t(y) * img->width + x) * 4];
-}
-
-/// Opacity (0..1) a quad draws at a design point; 0 outside it.
-float opacityAt(const Drawn& d, engine::Vec2 p) {
-    const uint8_t* px = pixelAt(d, p);
-    return px ? px[3] / 255.f * d.alpha : 0;
-}
-
-std::array<int, 3> colourAt(const Drawn& d, engine::Vec2 p) {
-    const uint8_t* px = pixelAt(d, p);
-    return px ? std::array<int, 3>{px[0], px[1], px[2]} : std::array<int, 3>{-999, -999, -999};
-}
+using drawn::colourAt;
+using drawn::opacityAt;
+using Drawn = drawn::Quad;
 
 /// The digit cells of every glyph set in the inventory, by picture and cell.
 bool isGlyph(const Drawn& d) {
@@ -116,18 +72,10 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
         ASSERT_FALSE(d.holder->getChildren().empty()) << d.what << " shows nothing";
         for (engine::Node* n : d.holder->getChildren()) owner[n] = d.what;
     }
-    std::vector<Drawn> quads;
-    std::vector<const engine::Node*> sources;
-    h.renderer().onQuad = [&](const engine::Quad& q) {
-        if (!q.texture) return;
-        quads.push_back({q.texture->path(), q.texRect, q.rotated, q.size, q.transform, q.color.a / 255.f});
-        sources.push_back(q.source);
-    };
-    h.frames(1);
-    h.renderer().onQuad = nullptr;
+    const std::vector<Drawn> quads = drawn::nextFrame(h);
     std::set<std::string> seen;
     for (size_t i = 0; i < quads.size(); ++i) {
-        auto who = owner.find(sources[i]);
+        auto who = owner.find(quads[i].source);
         if (who == owner.end() || !isGlyph(quads[i])) continue;
         seen.insert(who->second);
         const Drawn& digit = quads[i];
@@ -136,6 +84,7 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
         // Backdrop pixels under the digit where no other picture is: a plate painted into the
         // backdrop is one flat colour, bare scenery (sky, clouds, water) is not.
         std::vector<std::array<int, 3>> ground;
+        std::vector<std::array<int, 3>> behind;
         for (int v = 0; v < int(digit.cell.size.height); ++v)
             for (int u = 0; u < int(digit.cell.size.width); ++u) {
                 engine::Vec2 local{
@@ -144,6 +93,16 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
                 engine::Vec2 p = digit.toDesign.apply(local);
                 if (opacityAt(digit, p) < 0.5f) continue;
                 ++inked;
+                // What the eye sees behind the digit: every picture drawn before it, composited.
+                std::array<float, 3> seen{0, 0, 0};
+                for (size_t j = 0; j < i; ++j) {
+                    if (isGlyph(quads[j])) continue;
+                    const float a = opacityAt(quads[j], p);
+                    if (a <= 0) continue;
+                    const std::array<int, 3> c = colourAt(quads[j], p);
+                    for (int k = 0; k < 3; ++k) seen[k] = seen[k] * (1 - a) + float(c[k]) * a;
+                }
+                behind.push_back({int(seen[0] + 0.5f), int(seen[1] + 0.5f), int(seen[2] + 0.5f)});
                 float under = 0;
                 const Drawn* backdrop = nullptr;
                 for (size_t j = 0; j < i; ++j) {
@@ -175,8 +134,26 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
             // A JPEG backdrop's flat plate still varies by a few levels near its edges.
             if (spread > 20) bare += int(ground.size());
         }
+        int crossed = 0;
+        if (!behind.empty()) {
+            // The median colour behind the digit; pixels far from it are an edge, a rim or a drawing
+            // of the picture running under the digit (a shading gradient stays close).
+            std::array<int, 3> median{};
+            for (int k = 0; k < 3; ++k) {
+                std::vector<int> ch;
+                for (const auto& b : behind) ch.push_back(b[k]);
+                std::nth_element(ch.begin(), ch.begin() + long(ch.size() / 2), ch.end());
+                median[k] = ch[ch.size() / 2];
+            }
+            for (const auto& b : behind)
+                crossed += std::max({std::abs(b[0] - median[0]), std::abs(b[1] - median[1]),
+                                     std::abs(b[2] - median[2])}) > 40;
+        }
         EXPECT_EQ(bare, 0) << who->second << ": " << bare << " of " << inked
                            << " pixels of a digit lie off the picture behind it";
+        EXPECT_EQ(crossed, 0) << who->second << ": " << crossed << " of " << inked
+                              << " pixels of a digit lie over an edge, a rim or wording of the pictures "
+                                 "behind it";
         EXPECT_EQ(covered, 0) << who->second << ": " << covered << " of " << inked
                               << " pixels of a digit are covered by " << coverer;
     }
@@ -192,30 +169,30 @@ TEST_F(NumberFit, TheBoardsTopBarHintAndItemPanel) {
     FizzwingScene* s = scene();
     tapCell(0, 0);
     h.frames(30);
-    ASSERT_TRUE(s->hintPanel->isVisible());
+    ASSERT_TRUE(Probe::pieces(*s).hintPanel->isVisible());
     // Largest values in play: a level's score and target stay within seven digits; the hint counts at
     // most 110 ducks worth 5 n^2 points, at most 12 500; item counts show up to 999.
-    s->addCurScoreNumber(8888888);
-    s->addTargetScoreNumber(8888888);
-    s->addCurLevelNumber(88);
-    s->addCurRoleLevelNumber(88);
+    Probe::drawScore(*s, 8888888);
+    Probe::drawTarget(*s, 8888888);
+    Probe::drawRound(*s, 88);
+    Probe::drawRoleLevel(*s, 88);
     s->addFizzwingCountNumberTop(888);
-    s->addTishiScoreNumber(888);
-    s->addTishiScoreNumber2(88888);
-    expectDigitsOnTheirPictures(h, {{"score", s->scoreDisplay},
-                                    {"target", s->targetDisplay},
-                                    {"round", s->roundDisplay},
-                                    {"role level", s->roleLevelDisplay},
-                                    {"item count on the top bar", s->topItemCountDisplay},
-                                    {"hint: ducks", s->hintCountDisplay},
-                                    {"hint: points", s->hintScoreDisplay}});
+    Probe::drawHintCount(*s, 888);
+    Probe::drawHintScore(*s, 88888);
+    expectDigitsOnTheirPictures(h, {{"score", Probe::pieces(*s).scoreDisplay},
+                                    {"target", Probe::pieces(*s).targetDisplay},
+                                    {"round", Probe::pieces(*s).roundDisplay},
+                                    {"role level", Probe::pieces(*s).roleLevelDisplay},
+                                    {"item count on the top bar", Probe::pieces(*s).topItemCountDisplay},
+                                    {"hint: ducks", Probe::pieces(*s).hintCountDisplay},
+                                    {"hint: points", Probe::pieces(*s).hintScoreDisplay}});
     // The item panel, open.
     tapCell(0, 0);
     settle();
     h.tap(578, 1088);
     h.seconds(1);
     s->addFizzwingCountNumber(888);
-    expectDigitsOnTheirPictures(h, {{"item count in the item panel", s->itemCountDisplay}});
+    expectDigitsOnTheirPictures(h, {{"item count in the item panel", Probe::pieces(*s).itemCountDisplay}});
 }
 
 // Largest values in play on the progress screens: gold and the leaderboard total grow past a million

@@ -66,7 +66,7 @@ int playUntilTheLevelEnds(GameHarness& h) {
             continue;
         }
         Cell cell = largestGroup(board["grid"]);
-        DuckNode* duck = cell.size ? scene->grid[cell.row][cell.column] : nullptr;
+        DuckNode* duck = cell.size ? scene->duckAt(cell.row, cell.column) : nullptr;
         if (!duck || !duck->idleSprite) {
             h.frames(1);
             continue;

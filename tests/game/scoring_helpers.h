@@ -94,7 +94,7 @@ class SceneTest : public gameplay_test::GameplayTest {
         ASSERT_TRUE(devhooks::openLevel(1, 1));
         ASSERT_TRUE(devhooks::setNextBoard(grid));
         h.frames(1);
-        runUntil([&] { return scene()->roundEnding(); }, 900);
+        runUntil([&] { return scene()->round().roundEnding(); }, 900);
     }
 
     size_t effectCount(const std::string& path) const { return countEffect(path); }

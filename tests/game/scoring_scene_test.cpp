@@ -2,11 +2,13 @@
 // the praise texts and their runs, the target-reached banner, and the end-of-round bonus display.
 #include <set>
 
+#include "game/scene_probe.h"
 #include "scoring_helpers.h"
 
 using namespace scoring_test;
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 /// n yellow ducks filling rows from the bottom left, and a red pair at the top right that keeps the
 /// round going after the yellow pop.
@@ -31,10 +33,10 @@ TEST_F(ScoringTest, PopScoresItsGroupAndTheRollEndsOnTheExactTotal) {
         h.audio().clearCalls();
         pop(0, 0);
         EXPECT_EQ(h.config().curTotalScore, k.score);
-        EXPECT_EQ(scene()->scoreRoll.final, k.score);
+        EXPECT_EQ(scene()->round().scoreRoll.final, k.score);
         h.seconds(0.1 * k.n + 0.5);
-        EXPECT_FALSE(scene()->scoreRoll.active);
-        EXPECT_EQ(scene()->scoreDisplayed, k.score) << "the last value drawn is the total";
+        EXPECT_FALSE(scene()->round().scoreRoll.active);
+        EXPECT_EQ(scene()->scoreShown(), k.score) << "the last value drawn is the total";
         EXPECT_EQ(effectCount("sounds/pang01.mp3"), 1u);
         EXPECT_EQ(effectCount("sounds/pang15.mp3"), size_t(std::max(0, k.n - 14)));
     }
@@ -44,13 +46,12 @@ TEST_F(ScoringTest, RollOfThirtyTicksBy22EveryFrame) {
     open(yellowBlock(30));
     tapCell(0, 0);
     tapCell(0, 0);
-    EXPECT_EQ(scene()->scoreRoll.step, 22);
-    EXPECT_FLOAT_EQ(scene()->scoreRoll.secondsPerTick, 0.016f);
+    EXPECT_EQ(scene()->round().scoreRoll.step, 22);
+    EXPECT_FLOAT_EQ(scene()->round().scoreRoll.secondsPerTick, 0.016f);
     std::vector<int> drawn;
-    for (int i = 0; i < 300 && scene()->scoreRoll.active; ++i) {
+    for (int i = 0; i < 300 && scene()->round().scoreRoll.active; ++i) {
         h.frames(1);
-        if (drawn.empty() || drawn.back() != scene()->scoreDisplayed)
-            drawn.push_back(scene()->scoreDisplayed);
+        if (drawn.empty() || drawn.back() != scene()->scoreShown()) drawn.push_back(scene()->scoreShown());
     }
     ASSERT_GE(drawn.size(), 3u);
     EXPECT_EQ(drawn[1] - drawn[0], 22);
@@ -65,12 +66,13 @@ TEST_F(ScoringTest, ComboLabelsFlyToTheScoreAndStopAtTheFiftieth) {
     for (int i = 0; i < 480; ++i) {
         h.frames(1);
         for (int k = 0; k < FizzwingScene::kComboLabels; ++k)
-            if (scene()->comboLabels[k] && scene()->comboLabels[k]->isVisible()) shown.insert(k);
+            if (Probe::pieces(*scene()).comboLabels[k] && Probe::pieces(*scene()).comboLabels[k]->isVisible())
+                shown.insert(k);
     }
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(*shown.begin(), 0);
     EXPECT_EQ(*shown.rbegin(), 49) << "the 50th and later ducks all show the label of 12 500";
-    engine::Sprite* last = scene()->comboLabels[49];
+    engine::Sprite* last = Probe::pieces(*scene()).comboLabels[49];
     EXPECT_EQ(harness::worldPosition(last), engine::Vec2(330, 1062)) << "on the score display";
     EXPECT_EQ(last->getScale(), 0.f);
 }
@@ -121,21 +123,22 @@ TEST_F(ScoringTest, PraiseTextsAndTheirRuns) {
     // the next group is always in column 0.
     open(columns({{Y, 7}, {R, 7}, {B, 2}, {G, 7}, {W, 7}, {Y, 2}}));
     pop(0, 0);
-    EXPECT_TRUE(scene()->praiseTexts[0]->isVisible()) << "a pop of 7 shows the first praise text";
+    EXPECT_TRUE(Probe::pieces(*scene()).praiseTexts[0]->isVisible())
+        << "a pop of 7 shows the first praise text";
     EXPECT_EQ(effectCount("sounds/reward.mp3"), 1u);
     pop(0, 0);
-    EXPECT_EQ(scene()->doubleStreaks, 1) << "two in a row";
-    EXPECT_EQ(scene()->pairRun, 0);
-    EXPECT_EQ(scene()->tripleRun, 2);
+    EXPECT_EQ(scene()->level().doubleStreaks, 1) << "two in a row";
+    EXPECT_EQ(scene()->level().pairRun, 0);
+    EXPECT_EQ(scene()->level().tripleRun, 2);
     pop(0, 0);
-    EXPECT_EQ(scene()->tripleRun, 0) << "a small pop breaks the run";
+    EXPECT_EQ(scene()->level().tripleRun, 0) << "a small pop breaks the run";
     pop(0, 0);
-    EXPECT_EQ(scene()->doubleStreaks, 1);
+    EXPECT_EQ(scene()->level().doubleStreaks, 1);
     pop(0, 0);
-    EXPECT_EQ(scene()->doubleStreaks, 2);
-    EXPECT_EQ(scene()->tripleStreaks, 0);
-    EXPECT_EQ(scene()->greatPops, 4);
-    EXPECT_EQ(scene()->greatPops2, 4);
+    EXPECT_EQ(scene()->level().doubleStreaks, 2);
+    EXPECT_EQ(scene()->level().tripleStreaks, 0);
+    EXPECT_EQ(scene()->level().greatPops, 4);
+    EXPECT_EQ(scene()->level().greatPops2, 4);
     EXPECT_EQ(effectCount("sounds/reward.mp3"), 4u);
 }
 
@@ -149,26 +152,26 @@ TEST_F(ScoringTest, TargetReachedPlaysTheBannerFirstAndOnlyOnce) {
     open(g);
     tapCell(0, 0);
     tapCell(0, 0);
-    runUntil([&] { return scene()->congratulationBanner->isVisible(); }, 200);
+    runUntil([&] { return Probe::pieces(*scene()).congratulationBanner->isVisible(); }, 200);
     EXPECT_EQ(effectCount("sounds/stageclear.mp3"), 1u);
-    engine::Sprite* praise = scene()->praiseTexts[2];
+    engine::Sprite* praise = Probe::pieces(*scene()).praiseTexts[2];
     EXPECT_TRUE(praise->isVisible());
-    EXPECT_TRUE(scene()->targetBadge->isVisible());
+    EXPECT_TRUE(Probe::pieces(*scene()).targetBadge->isVisible());
     h.seconds(2.0);
     EXPECT_EQ(praise->getOpacity(), 0) << "the praise text waits 2.5 s for the banner";
-    EXPECT_EQ(scene()->targetBadge->getOpacity(), 0);
+    EXPECT_EQ(Probe::pieces(*scene()).targetBadge->getOpacity(), 0);
     h.seconds(0.6);
     EXPECT_EQ(praise->getOpacity(), 255);
-    EXPECT_EQ(scene()->targetBadge->getOpacity(), 255);
-    EXPECT_EQ(harness::worldPosition(scene()->targetBadge), engine::Vec2(170, 1080));
+    EXPECT_EQ(Probe::pieces(*scene()).targetBadge->getOpacity(), 255);
+    EXPECT_EQ(harness::worldPosition(Probe::pieces(*scene()).targetBadge), engine::Vec2(170, 1080));
     settle();
 
     // Another big pop and a small one after the target: no second banner.
     tapCell(0, 0);
     tapCell(0, 0);
-    runUntil([&] { return scene()->praiseTexts[0]->isVisible(); }, 200);
+    runUntil([&] { return Probe::pieces(*scene()).praiseTexts[0]->isVisible(); }, 200);
     h.seconds(0.1);
-    EXPECT_EQ(scene()->praiseTexts[0]->getOpacity(), 255) << "no banner to wait for";
+    EXPECT_EQ(Probe::pieces(*scene()).praiseTexts[0]->getOpacity(), 255) << "no banner to wait for";
     settle();
     pop(0, 0);
     EXPECT_EQ(effectCount("sounds/stageclear.mp3"), 1u);
@@ -177,25 +180,25 @@ TEST_F(ScoringTest, TargetReachedPlaysTheBannerFirstAndOnlyOnce) {
 TEST_F(ScoringTest, BonusDisplayFallsAsDucksPopThenCountsDown) {
     openUntilEnd(columns({{R, 1}, {B, 1}, {W, 1}}));
     EXPECT_EQ(h.config().curTotalScore, 1820) << "the bonus is added at once";
-    EXPECT_EQ(shownNumber(scene()->bonusDisplay, kBonusDigit), 2000);
+    EXPECT_EQ(shownNumber(Probe::pieces(*scene()).bonusDisplay, kBonusDigit), 2000);
     std::vector<int> falling;
     for (int i = 0; i < 60 * 4; ++i) {
         h.frames(1);
-        const int v = shownNumber(scene()->bonusDisplay, kBonusDigit);
+        const int v = shownNumber(Probe::pieces(*scene()).bonusDisplay, kBonusDigit);
         if (falling.empty() || falling.back() != v) falling.push_back(v);
     }
     EXPECT_EQ(falling, (std::vector<int>{2000, 1980, 1920, 1820}));
     EXPECT_EQ(effectCount("sounds/rewardscore.mp3"), 3u);
     EXPECT_EQ(effectCount("sounds/score_loop2.mp3"), 1u) << "4 s after the round end";
-    EXPECT_TRUE(scene()->bonusRoll.active);
-    EXPECT_TRUE(scene()->scoreRoll.active);
-    EXPECT_EQ(scene()->scoreRoll.final, 1820);
+    EXPECT_TRUE(scene()->round().bonusRoll.active);
+    EXPECT_TRUE(scene()->round().scoreRoll.active);
+    EXPECT_EQ(scene()->round().scoreRoll.final, 1820);
     h.seconds(0.9);
-    EXPECT_FALSE(scene()->bonusRoll.active);
-    EXPECT_FALSE(scene()->scoreRoll.active);
-    EXPECT_EQ(scene()->bonusDisplay->getChildrenCount(), 1u);
-    EXPECT_EQ(shownNumber(scene()->bonusDisplay, kBonusDigit), 0);
-    EXPECT_EQ(scene()->scoreDisplayed, 1820);
+    EXPECT_FALSE(scene()->round().bonusRoll.active);
+    EXPECT_FALSE(scene()->round().scoreRoll.active);
+    EXPECT_EQ(Probe::pieces(*scene()).bonusDisplay->getChildrenCount(), 1u);
+    EXPECT_EQ(shownNumber(Probe::pieces(*scene()).bonusDisplay, kBonusDigit), 0);
+    EXPECT_EQ(scene()->scoreShown(), 1820);
 }
 
 TEST_F(ScoringTest, BonusTransferOnlyWithFewerThanTenLeft) {
@@ -211,7 +214,7 @@ TEST_F(ScoringTest, BonusTransferOnlyWithFewerThanTenLeft) {
         openUntilEnd(g);
         h.seconds(4.5);
         EXPECT_EQ(effectCount("sounds/score_loop2.mp3"), k.transfer ? 1u : 0u);
-        EXPECT_EQ(scene()->bonusRoll.active, k.transfer) << "the 0.8 s count-down runs from 4 s on";
+        EXPECT_EQ(scene()->round().bonusRoll.active, k.transfer) << "the 0.8 s count-down runs from 4 s on";
     }
 }
 
@@ -219,13 +222,13 @@ TEST_F(ScoringTest, PopEffectsArePreparedHiddenAndPlayedPerDuck) {
     open(yellowBlock(3));
     // Five prepared at set-up, one per colour, hidden.
     size_t hidden = 0;
-    for (engine::ParticleSystem* e : scene()->effects) hidden += !e->isVisible();
+    for (engine::ParticleSystem* e : Probe::effects(*scene())) hidden += !e->isVisible();
     EXPECT_EQ(hidden, 5u);
-    const size_t before = scene()->effects.size();
+    const size_t before = Probe::effects(*scene()).size();
     pop(0, 0);
-    ASSERT_EQ(scene()->effects.size(), before + 3);
-    for (size_t i = before; i < scene()->effects.size(); ++i) {
-        EXPECT_TRUE(scene()->effects[i]->isVisible());
-        EXPECT_EQ(scene()->effects[i]->getLocalZOrder(), 101);
+    ASSERT_EQ(Probe::effects(*scene()).size(), before + 3);
+    for (size_t i = before; i < Probe::effects(*scene()).size(); ++i) {
+        EXPECT_TRUE(Probe::effects(*scene())[i]->isVisible());
+        EXPECT_EQ(Probe::effects(*scene())[i]->getLocalZOrder(), 101);
     }
 }

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "app/DevHooks.h"
+#include "game/scene_probe.h"
 #include "gameplay/FizzwingScene.h"
 #include "progress_helpers.h"
 #include "scenes/FizzwingShopScene.h"
@@ -16,6 +17,7 @@ using progresstest::openScene;
 using progresstest::readNumber;
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 constexpr engine::Vec2 kPackOne{522, 566}, kPackFive{522, 458}, kPackTwenty{522, 352};
 constexpr engine::Vec2 kClose{86, 218}, kFree{474, 218};
@@ -180,10 +182,10 @@ TEST(ItemShop, PurchaseFromALevelRedrawsTheCountersWaitingBeneath) {
     EXPECT_EQ(h.config().fizzwingCount, 18);
     tapAndSettle(h, kClose);
     ASSERT_EQ(h.running(), level);
-    ASSERT_NE(level->itemCountDisplay, nullptr);
-    ASSERT_NE(level->topItemCountDisplay, nullptr);
-    EXPECT_EQ(readNumber(level->itemCountDisplay, 0, 18), 18);
-    EXPECT_EQ(readNumber(level->topItemCountDisplay, 0, 18), 18);
+    ASSERT_NE(Probe::pieces(*level).itemCountDisplay, nullptr);
+    ASSERT_NE(Probe::pieces(*level).topItemCountDisplay, nullptr);
+    EXPECT_EQ(readNumber(Probe::pieces(*level).itemCountDisplay, 0, 18), 18);
+    EXPECT_EQ(readNumber(Probe::pieces(*level).topItemCountDisplay, 0, 18), 18);
 }
 
 TEST(ItemShop, WithoutALevelAPurchaseRedrawsOnlyItsOwnFigures) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/DuckNode.h"
+#include "game/scene_probe.h"
 #include "gameplay/FizzwingScene.h"
 #include "progress_helpers.h"
 #include "scenes/AttributeScene.h"
@@ -62,6 +63,7 @@ TEST(ShopSession, ActivateRedThenBuyFiveItemsFromTheMapSelection) {
 }
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 // Runs frames until pred holds (at most `limit` seconds).
 template <class Pred>
@@ -76,7 +78,7 @@ void tapNode(GameHarness& h, engine::Node* node) {
 }
 
 bool boardTakesTaps(const FizzwingScene* s) {
-    return s && s->boardActive && !s->isBoardBusy() && !s->roundEnding();
+    return s && s->round().boardActive && !s->isBoardBusy() && !s->round().roundEnding();
 }
 
 }  // namespace
@@ -112,33 +114,34 @@ TEST(ShopSession, PlayALevelRecolourADuckAndLeaveThroughTheHomeMenu) {
             << key;
     h.store().resetCounters();
 
-    tapNode(h, s.itemButton);
+    tapNode(h, Probe::pieces(s).itemButton);
     h.seconds(0.3);
-    ASSERT_TRUE(s.itemPanelOpen);
-    tapNode(h, s.colourButtons[4]);  // red
+    ASSERT_TRUE(s.round().itemPanelOpen);
+    tapNode(h, Probe::pieces(s).colourButtons[4]);  // red
     DuckNode* target = nullptr;
     int row = -1, column = -1;
     for (int r = 0; r < FizzwingScene::kRows && !target; ++r)
         for (int c = 0; c < FizzwingScene::kColumns && !target; ++c)
-            if (DuckNode* d = s.grid[r][c]; d && d->colour != 1 && d->idleSprite)
+            if (DuckNode* d = s.duckAt(r, c); d && d->colour != 1 && d->idleSprite)
                 target = d, row = r, column = c;
     ASSERT_NE(target, nullptr);
     tapNode(h, target->idleSprite);
     h.frames(2);
-    ASSERT_NE(s.grid[row][column], nullptr);
-    EXPECT_EQ(s.grid[row][column]->colour, 1);
+    ASSERT_NE(s.duckAt(row, column), nullptr);
+    EXPECT_EQ(s.duckAt(row, column)->colour, 1);
     EXPECT_EQ(h.config().fizzwingCount, 6);
     EXPECT_EQ(h.store().writes(), (std::vector<std::string>{"fizzwing_count"}));
     ASSERT_TRUE(runUntil(
         h, [&] { return boardTakesTaps(&s); }, 5));
 
-    tapNode(h, s.homeButtons[0]);
-    std::vector<engine::Node*> leave = harness::buttonsOf(s.homeMenu, "image/home.png", {0, 0, 294, 80});
+    tapNode(h, Probe::pieces(s).homeButtons[0]);
+    std::vector<engine::Node*> leave =
+        harness::buttonsOf(Probe::pieces(s).homeMenu, "image/home.png", {0, 0, 294, 80});
     ASSERT_FALSE(leave.empty());
     tapNode(h, leave.front());
     h.seconds(0.3);
     std::vector<engine::Node*> confirm =
-        harness::buttonsOf(s.homePopup, "image/home1.png", {0, 376, 196, 100});
+        harness::buttonsOf(Probe::pieces(s).homePopup, "image/home1.png", {0, 376, 196, 100});
     ASSERT_FALSE(confirm.empty());
     tapNode(h, confirm.front());
     ASSERT_TRUE(runUntil(

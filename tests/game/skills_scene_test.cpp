@@ -3,11 +3,13 @@
 #include <limits>
 
 #include "engine/resources/texture_cache.h"
+#include "game/scene_probe.h"
 #include "scoring_helpers.h"
 
 using namespace scoring_test;
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 /// n ducks of `colour` from the bottom left, row by row, and a red-blue-red-blue row on top of them
 /// that holds no pair (for a red group, a blue-white one).
@@ -45,10 +47,10 @@ TEST_F(SkillsTest, FiresFromTheSmallestGroupOfItsLevel) {
         setLevel(Y, k.level);
         open(block(Y, k.group));
         tapCell(0, 0);
-        EXPECT_EQ(scene()->selectionCount, k.group);
-        EXPECT_EQ(scene()->yellowSkillPending, k.fires);
-        EXPECT_EQ(scene()->grid[0][0]->skillSprite->isVisible(), k.fires);
-        EXPECT_EQ(scene()->grid[0][0]->selectSprite->isVisible(), !k.fires);
+        EXPECT_EQ(scene()->round().selectionCount, k.group);
+        EXPECT_EQ(scene()->round().yellowSkillPending, k.fires);
+        EXPECT_EQ(scene()->duckAt(0, 0)->skillSprite->isVisible(), k.fires);
+        EXPECT_EQ(scene()->duckAt(0, 0)->selectSprite->isVisible(), !k.fires);
     }
 }
 
@@ -61,12 +63,12 @@ TEST_F(SkillsTest, YellowDoublesUpToLevelThreeAndTreblesFromFour) {
         SCOPED_TRACE("level " + std::to_string(k.level));
         setLevel(Y, k.level);
         open(block(Y, 15));
-        EXPECT_EQ(scene()->yellowSkillPicture, k.picture);
+        EXPECT_EQ(Probe::pieces(*scene()).yellowSkillPicture, k.picture);
         tapCell(0, 0);
         tapCell(0, 0);
-        runUntil([&] { return !scene()->yellowSkillPending; }, 200);
+        runUntil([&] { return !scene()->round().yellowSkillPending; }, 200);
         EXPECT_EQ(h.config().curTotalScore, k.total);
-        engine::Sprite* skill = scene()->yellowSkillSprite;
+        engine::Sprite* skill = Probe::pieces(*scene()).yellowSkillSprite;
         EXPECT_TRUE(skill->isVisible());
         EXPECT_EQ(harness::worldPosition(skill), engine::Vec2(320, 480));
         // The animation starts when the popup's 1 s run is over: 32 frames of 0.05 s.
@@ -75,7 +77,7 @@ TEST_F(SkillsTest, YellowDoublesUpToLevelThreeAndTreblesFromFour) {
         EXPECT_EQ(skill->getTexture(), engine::TextureCache::instance().addImage(k.picture));
         h.seconds(1.7);
         EXPECT_FALSE(skill->isVisible());
-        EXPECT_EQ(scene()->scoreDisplayed, k.total);
+        EXPECT_EQ(scene()->scoreShown(), k.total);
     }
 }
 
@@ -83,17 +85,17 @@ TEST_F(SkillsTest, WhiteAddsItsBonusByLevelAndShowsItsPicture) {
     setLevel(W, 3);
     open(block(W, 13));
     tapCell(0, 0);
-    EXPECT_TRUE(scene()->whiteSkillPending);
+    EXPECT_TRUE(scene()->round().whiteSkillPending);
     tapCell(0, 0);
-    runUntil([&] { return !scene()->whiteSkillPending; }, 200);
+    runUntil([&] { return !scene()->round().whiteSkillPending; }, 200);
     EXPECT_EQ(h.config().curTotalScore, 845 + 1200);
     EXPECT_EQ(effectCount("sounds/whitebonus.mp3"), 1u);
     h.seconds(1.1);
-    engine::Sprite* third = scene()->whiteSkillSprites[2];
+    engine::Sprite* third = Probe::pieces(*scene()).whiteSkillSprites[2];
     EXPECT_TRUE(third->isVisible());
     EXPECT_EQ(third->getScale(), 1.5f);
     EXPECT_EQ(third->getTexture(), engine::TextureCache::instance().addImage("image/skill_whitescore2.png"));
-    for (int k : {0, 1, 3, 4, 5}) EXPECT_FALSE(scene()->whiteSkillSprites[k]->isVisible());
+    for (int k : {0, 1, 3, 4, 5}) EXPECT_FALSE(Probe::pieces(*scene()).whiteSkillSprites[k]->isVisible());
     h.seconds(1.6);
     EXPECT_FALSE(third->isVisible());
     EXPECT_EQ(third->getScale(), 1.f);
@@ -135,15 +137,16 @@ TEST_F(SkillsTest, RedBombTakesItsNeighboursAndScoresThemAsOneGroupOfAtMostSixte
         open(k.grid);
         const int row = k.group == 12 ? 0 : 5;
         tapCell(row, 0);
-        ASSERT_TRUE(scene()->redBombArmed);
-        EXPECT_EQ(int(scene()->redGroup.size()), k.group);
-        EXPECT_EQ(int(scene()->bombVictims.size()), k.victims);
-        std::vector<engine::Ptr<DuckNode>> victims(scene()->bombVictims.begin(), scene()->bombVictims.end());
+        ASSERT_TRUE(scene()->round().redBombArmed);
+        EXPECT_EQ(int(scene()->round().redGroup.size()), k.group);
+        EXPECT_EQ(int(scene()->round().bombVictims.size()), k.victims);
+        std::vector<engine::Ptr<DuckNode>> victims(scene()->round().bombVictims.begin(),
+                                                   scene()->round().bombVictims.end());
         h.audio().clearCalls();
         tapCell(row, 0);
         EXPECT_EQ(effectCount("sounds/boom.mp3"), 1u);
-        EXPECT_TRUE(scene()->bombPending());
-        EXPECT_EQ(scene()->boomCount, k.group - 2) << "the popup of a group two smaller";
+        EXPECT_TRUE(scene()->round().bombPending());
+        EXPECT_EQ(scene()->round().boomCount, k.group - 2) << "the popup of a group two smaller";
         for (auto& v : victims) {
             EXPECT_TRUE(v->silentPop);
             EXPECT_FALSE(v->idleSprite->isVisible());
@@ -170,18 +173,18 @@ TEST_F(SkillsTest, AbandonedBombDoesNotFire) {
     for (int c = 2; c < 10; ++c) g[1][size_t(c)] = c % 2 ? B : W;
     open(g);
     tapCell(0, 0);
-    ASSERT_TRUE(scene()->redBombArmed);
+    ASSERT_TRUE(scene()->round().redBombArmed);
     tapCell(1, 0);
-    EXPECT_EQ(scene()->selectionCount, 2);
-    EXPECT_FALSE(scene()->redBombArmed) << "another selection clears the bomb";
-    EXPECT_TRUE(scene()->redGroup.empty());
-    EXPECT_TRUE(scene()->bombVictims.empty());
+    EXPECT_EQ(scene()->round().selectionCount, 2);
+    EXPECT_FALSE(scene()->round().redBombArmed) << "another selection clears the bomb";
+    EXPECT_TRUE(scene()->round().redGroup.empty());
+    EXPECT_TRUE(scene()->round().bombVictims.empty());
     // The red group is no longer selected: a tap on it selects it again instead of firing.
     tapCell(0, 0);
-    EXPECT_TRUE(scene()->redBombArmed);
-    EXPECT_FALSE(scene()->bombPending());
+    EXPECT_TRUE(scene()->round().redBombArmed);
+    EXPECT_FALSE(scene()->round().bombPending());
     EXPECT_EQ(effectCount("sounds/boom.mp3"), 0u);
-    EXPECT_EQ(int(scene()->ducks.size()), 20);
+    EXPECT_EQ(int(scene()->liveDucks().size()), 20);
 }
 
 TEST_F(SkillsTest, BlueRecoloursLevelPlusEightDucksIntoTheMostCommonColour) {
@@ -205,8 +208,8 @@ TEST_F(SkillsTest, BlueRecoloursLevelPlusEightDucksIntoTheMostCommonColour) {
         const int greensBefore = countColour(colours(), G);
         const int items = h.config().fizzwingCount;
         tapCell(0, 0);
-        ASSERT_EQ(scene()->selectionCount, 15);
-        EXPECT_EQ(scene()->blueSkillColour, G);
+        ASSERT_EQ(scene()->round().selectionCount, 15);
+        EXPECT_EQ(scene()->round().blueSkillColour, G);
         h.audio().clearCalls();
         tapCell(0, 0);
         settle();
@@ -220,11 +223,11 @@ TEST_F(SkillsTest, MostCommonColourTieGoesToTheLowerIndex) {
     // Three green and three white, two yellow: green and white tie, green wins.
     open(gridOf({"..........", "..........", "..........", "..........", "..........", "..........",
                  "..........", "..........", "..........", "GWGWGW....", "YBYBRR...."}));
-    EXPECT_EQ(scene()->ChooseMaxColorDuck(), G);
+    EXPECT_EQ(Probe::chooseMaxColourDuck(*scene()), G);
     // Selected ducks do not count.
-    for (DuckNode* d : scene()->ducks)
+    for (DuckNode* d : scene()->liveDucks())
         if (d->colour == G) d->selected = true;
-    EXPECT_EQ(scene()->ChooseMaxColorDuck(), W);
+    EXPECT_EQ(Probe::chooseMaxColourDuck(*scene()), W);
 }
 
 TEST_F(SkillsTest, GreenDropsOneDuckOnEveryColumnThatIsNotFull) {
@@ -238,8 +241,8 @@ TEST_F(SkillsTest, GreenDropsOneDuckOnEveryColumnThatIsNotFull) {
     for (int r = 0; r < 11; ++r) g[size_t(r)][2] = r % 2 ? R : Y;
     open(g);
     tapCell(0, 0);
-    ASSERT_TRUE(scene()->greenSkillPending);
-    const int colour = scene()->greenSkillColour;
+    ASSERT_TRUE(scene()->round().greenSkillPending);
+    const int colour = scene()->round().greenSkillColour;
     EXPECT_GE(colour, 0);
     tapCell(0, 0);
     settle();
@@ -263,9 +266,9 @@ TEST_F(SkillsTest, RecolourCountFromADamagedLevelStaysInRange) {
     // negative one none, and neither overflows.
     open(gridOf({"..........", "..........", "..........", "..........", "..........", "..........",
                  "..........", "..........", "..........", "GWGWGW....", "YBYBRR...."}));
-    scene()->ChangeMaxColorDucks(G, -5);
+    Probe::changeMaxColourDucks(*scene(), G, -5);
     EXPECT_EQ(countColour(colours(), G), 3);
-    scene()->ChangeMaxColorDucks(G, std::numeric_limits<int>::max());
+    Probe::changeMaxColourDucks(*scene(), G, std::numeric_limits<int>::max());
     EXPECT_EQ(countColour(colours(), G), 12);
 }
 
@@ -281,9 +284,10 @@ TEST_F(SkillsTest, SkillBonusesStopAtTheLargestScore) {
         h.config().setCurTotalScore(std::numeric_limits<int>::max() - 2000);
         tapCell(0, 0);
         tapCell(0, 0);
-        runUntil([&] { return !scene()->yellowSkillPending && !scene()->whiteSkillPending; }, 200);
+        runUntil([&] { return !scene()->round().yellowSkillPending && !scene()->round().whiteSkillPending; },
+                 200);
         EXPECT_EQ(h.config().curTotalScore, std::numeric_limits<int>::max());
         h.seconds(1.0);
-        EXPECT_EQ(scene()->scoreDisplayed, std::numeric_limits<int>::max());
+        EXPECT_EQ(scene()->scoreShown(), std::numeric_limits<int>::max());
     }
 }

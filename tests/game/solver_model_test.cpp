@@ -10,12 +10,14 @@
 #include <random>
 #include <string>
 
+#include "game/scene_probe.h"
 #include "gameplay_fixture.h"
 #include "hint/Hint.h"
 #include "solver/hint_provider.h"
 #include "state/GameConfig.h"
 
 namespace {
+using Probe = FizzwingSceneProbe;
 
 using gameplay_test::GameplayTest;
 
@@ -148,7 +150,7 @@ class SolverModelTest : public GameplayTest {
             }
             // The last pop's settling may already have ended the round: then its bonus and round-end
             // missions are in the counters too.
-            const bool ended = scene()->roundEnding();
+            const bool ended = scene()->round().roundEnding();
             if (ended) model.endRound(rules, predicted);
             const solver::Counters got = solver::countersOf(view);
             EXPECT_EQ(got.clearedRounds, predicted.clearedRounds) << at;
@@ -180,7 +182,7 @@ class SolverModelTest : public GameplayTest {
         solver::Counters predicted = solver::countersOf(view);
         const solver::Counters before = predicted;
         left.endRound(rules, predicted);
-        runUntil([&] { return scene()->roundEnding(); }, 120);
+        runUntil([&] { return scene()->round().roundEnding(); }, 120);
         ASSERT_TRUE(hint::viewOfRunningRound(view));
         const solver::Counters got = solver::countersOf(view);
         EXPECT_EQ(got.score, predicted.score) << where << " round end with " << left.ducksLeft() << " left";
@@ -210,8 +212,9 @@ TEST_F(SolverModelTest, EveryPopOfSeededLevelsIsWhatTheModelPredicts) {
         open(whole ? one : boardFor(rng, level % 5 != 2), 1 + level % 5, 1 + level % 20);
         const MissionPair& m =
             whole ? MissionPair{7, -1, 10, 1} : kMissions[size_t(level) % std::size(kMissions)];
-        scene()->missionTwoKind = m.kind2, scene()->missionTwoNumber = m.number2;
-        scene()->missionThreeKind = m.kind3, scene()->missionThreeNumber = m.number3;
+        Probe::level(*scene()).missionTwoKind = m.kind2, Probe::level(*scene()).missionTwoNumber = m.number2;
+        Probe::level(*scene()).missionThreeKind = m.kind3,
+        Probe::level(*scene()).missionThreeNumber = m.number3;
         playRound(rng, cov, "level " + std::to_string(level));
     }
     std::printf(

@@ -437,6 +437,7 @@ inline const std::vector<Image>& images() {
         }
         v.push_back(image("image/home.png", c, "home menu atlas: buttons, marks, mission bar, map names"));
         c = {scene(0, 0, 640, 376, "leave_popup", "Leave this level?")};
+        c.push_back(scene(704, 16, 32, 32, "dim_plate"));  // stretched behind the question
         button(c, 0, 376, 196, 376, 196, 100, "Leave", Coral);
         button(c, 392, 376, 588, 376, 196, 100, "Stay", Meadow);
         v.push_back(image("image/home1.png", c, "leave-level question"));
@@ -493,7 +494,7 @@ inline const std::vector<Image>& images() {
         c.clear();
         c.push_back(icon(0, 140, 82, 44, "label_lv"));
         c.push_back(icon(70, 96, 58, 44, "coin"));
-        c.push_back(strip(82, 140, 140, 44, "Score", "label"));
+        c.push_back(strip(82, 140, 140, 44, "Score", "gap_label"));
         glyphs(c, 0, 58, 26, 38, "money");
         glyphs(c, 0, 24, 24, 34, "total");
         v.push_back(image("image/goldnum.png", c, "top bar labels and digits"));
@@ -625,6 +626,7 @@ inline const std::vector<Image>& images() {
         }
         v.push_back(image("image/attribute2.png", c, "attribute strips: levels, headers, effects"));
         c = {scene(0, 0, 640, 376, "panel", "Not enough gold")};
+        c.push_back(scene(704, 16, 32, 32, "dim_plate"));  // stretched behind the panel
         c.push_back(strip(640, 420, 306, 84, "You need more gold!", "message"));
         button(c, 170, 376, 170, 456, 170, 80, "Close", Coral);
         button(c, 0, 376, 0, 456, 170, 80, "Get gold", Gold);

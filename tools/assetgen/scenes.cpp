@@ -16,6 +16,9 @@ using assetinv::Image;
 
 namespace {
 
+// The shelf under the top bar and the selection hint that lies on it.
+const Rgba kShelf = hex(0x35266e);
+
 // Where a whole picture sits on the 640 x 1136 design area, to place its details at design points.
 struct Placement {
     double cx, cy, w, h;
@@ -381,7 +384,7 @@ void gameBg(cairo_t* cr, const Cell& c) {
     // and its points figure, which runs past the hint's own picture to x 600: the figure always sits
     // on it.
     roundedRect(cr, pl.px(92), pl.py(1030), 530, 62, 22);
-    setColor(cr, hex(0x35266e));
+    setColor(cr, kShelf);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 4);
     setColor(cr, kInk);
@@ -458,8 +461,28 @@ void topBar(cairo_t* cr, const Cell& c) {
     cairo_set_line_width(cr, 5);
     setColor(cr, kInk);
     cairo_stroke(cr);
-    // Score well.
-    roundedRect(cr, pl.px(236), pl.py(1094), 184, 54, 22);
+    // The pocket that carries the shelf's colour up into the bar where the selection hint's points
+    // figure runs past the hint's own picture; its rim continues the hint's top rim.
+    auto pocket = [&] {
+        cairo_move_to(cr, pl.px(512), c.h - 4);
+        cairo_curve_to(cr, pl.px(522), c.h - 4, pl.px(526), pl.py(1010.5), pl.px(538), pl.py(1010.5));
+        cairo_line_to(cr, pl.px(600), pl.py(1010.5));
+        cairo_curve_to(cr, pl.px(612), pl.py(1010.5), pl.px(618), pl.py(1006), pl.px(624), c.h - 4);
+    };
+    cairo_new_path(cr);
+    pocket();
+    cairo_line_to(cr, pl.px(624), c.h);
+    cairo_line_to(cr, pl.px(512), c.h);
+    cairo_close_path(cr);
+    setColor(cr, kShelf);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    pocket();
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
+    cairo_stroke(cr);
+    // Score well, wide enough for seven digits (x 219 to 437).
+    roundedRect(cr, pl.px(212), pl.py(1094), 232, 54, 22);
     setColor(cr, hex(0x1a1240, 0.6));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 3);
@@ -470,7 +493,7 @@ void topBar(cairo_t* cr, const Cell& c) {
     drawText(cr, "Round", pl.px(206), pl.py(1132), 64, 28, st);
     drawText(cr, "Target", pl.px(340), pl.py(1132), 84, 28, st);
     st.align = Align::Left;
-    drawText(cr, "Score", pl.px(424), pl.py(1080), 80, 28, st);
+    drawText(cr, "Score", pl.px(448), pl.py(1080), 60, 28, st);
 }
 
 void bonusPanel(cairo_t* cr, const Cell& c) {
@@ -486,16 +509,33 @@ void bonusPanel(cairo_t* cr, const Cell& c) {
     drawText(cr, "Ducks left", 14, 82, 214, 46, st);
 }
 
+// The selection hint lies over the shelf that hangs under the top bar, in the shelf's own colour, so
+// the two read as one tray: the hint covers the top bar's lower rim with its own top rim and has no
+// rim at its right end, where the points figure runs on over the shelf and the top bar's pocket
+// (x 530 to 618) to x 602.
 void hintStrip(cairo_t* cr, const Cell& c) {
-    roundedRect(cr, 2, 2, c.w - 4, c.h - 4, (c.h - 4) / 2);
-    setColor(cr, hex(0x2a1f4d, 0.65));
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 2);
-    setColor(cr, hex(0xfff3c4, 0.8));
+    const double r = c.h / 2.0, top = 1.5;
+    cairo_new_path(cr);
+    cairo_move_to(cr, c.w, top);
+    cairo_line_to(cr, r + 2, top);
+    cairo_arc_negative(cr, r + 2, r, r - top, -M_PI / 2, M_PI / 2);
+    cairo_line_to(cr, r + 2, c.h);
+    cairo_line_to(cr, c.w, c.h);
+    cairo_close_path(cr);
+    setColor(cr, kShelf);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, c.w, top);
+    cairo_line_to(cr, r + 2, top);
+    // Down the left end only to where it meets the top bar's rim (12 pixels from the top); below
+    // that the shelf's own rim is the border.
+    cairo_arc_negative(cr, r + 2, r, r - top, -M_PI / 2, -M_PI + std::asin((r - 12) / (r - top)));
+    cairo_set_line_width(cr, 3);
+    setColor(cr, kInk);
     cairo_stroke(cr);
     TextStyle st = labelStyle(22, Align::Right);
-    drawText(cr, "Ducks", 8, 2, 114, c.h - 4, st);     // the count follows at x 168
-    drawText(cr, "Points", 214, 2, 190, c.h - 4, st);  // the score follows at x 448
+    drawText(cr, "Ducks", 8, 2, 114, c.h - 4, st);     // the count follows at x 168, 110 at most
+    drawText(cr, "Points", 190, 2, 180, c.h - 4, st);  // five-digit points start at x 386
 }
 
 void praise(cairo_t* cr, const Cell& c) {
@@ -572,9 +612,9 @@ void itemPanel(cairo_t* cr, const Cell& c) {
     roundedRect(cr, 106, 66, 516, 100, 26);
     setColor(cr, hex(0x1a1240, 0.3));
     cairo_fill(cr);
-    // The count's well beside the shop button (the count is drawn centred at x 136, 52 from the
-    // bottom, up to three digits).
-    roundedRect(cr, 74, c.h - 52 - 19, 66, 38, 19);
+    // The count's well beside the shop button (up to three digits, x 79 to 133, centred 56 from the
+    // bottom); the first colour button covers its right end.
+    roundedRect(cr, 72, c.h - 56 - 19, 72, 38, 19);
     setColor(cr, hex(0x1a1240, 0.75));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2.5);
@@ -1697,6 +1737,13 @@ const std::map<std::string, Painter>& painters() {
              popupPanel(cr, c, c.text, "The round in progress will not be saved.", 2);
          }},
         {"home_menu", homeMenu},
+        // A flat veil: stretched over the screen behind a dialog that opens over another one.
+        {"dim_plate",
+         [](cairo_t* cr, const Cell& c) {
+             cairo_rectangle(cr, 0, 0, c.w, c.h);
+             setColor(cr, hex(0x0d0820, 0.55));
+             cairo_fill(cr);
+         }},
         {"map_bg", mapBg},
         {"map_island", mapIsland},
         {"map_path", mapPath},

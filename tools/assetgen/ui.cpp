@@ -388,6 +388,18 @@ bool paintStrip(cairo_t* cr, const Cell& c) {
         drawText(cr, c.text, 0, 0, c.key == "prompt" ? c.w - 50 : c.w, c.h, st);
         return true;
     }
+    if (c.key == "gap_label") {
+        // The "Score" of the map and levels screens, between the gold figure and the total's well:
+        // the levels screen places this cell 10 points left of the map's, so the wording keeps to the
+        // part of the gap both share (from 20 to 106).
+        st.size = c.h * 0.56;
+        st.outlineWidth = 3.5;
+        st.fill = hex(0xfffbe8);
+        st.fillBottom = hex(0xffd98a);
+        st.align = Align::Center;
+        drawText(cr, c.text, 22, 0, 78, c.h, st);
+        return true;
+    }
     if (c.key == "label" || c.key == "lead") {
         // A "lead" label is followed by a number the game draws 40 pixels before the strip's end.
         st.size = c.h * 0.62;
@@ -428,6 +440,9 @@ struct GlyphStyle {
     uint32_t top, bottom, outline;
     double outlineFrac;  // outline width as a share of the cell height
     const char* family;
+    // Share of the cell's height the digit's box takes, centred: below 1 where the plate behind is
+    // no taller than the cell, so the digit clears the plate's rims.
+    double box = 1.0;
 };
 
 const std::map<std::string, GlyphStyle>& glyphStyles() {
@@ -439,7 +454,7 @@ const std::map<std::string, GlyphStyle>& glyphStyles() {
         {"small", {0xffffff, 0xe8e0ff, 0x2a1f4d, 0.13, "Comfortaa"}},
         {"count", {0x2a1f4d, 0x2a1f4d, 0xffffff, 0.1, "Comfortaa"}},
         {"bonus", {0xfff27a, 0xffa21a, 0x2a1f4d, 0.11, "Comfortaa"}},
-        {"hint", {0xffffff, 0xb9fff0, 0x2a1f4d, 0.12, "Comfortaa"}},
+        {"hint", {0xffffff, 0xb9fff0, 0x2a1f4d, 0.09, "Comfortaa", 0.78}},
         {"home", {0xffffff, 0xffe9c2, 0x2a1f4d, 0.12, "Comfortaa"}},
         {"map_small", {0xffffff, 0xfff0c0, 0x2a1f4d, 0.1, "Comfortaa"}},
         {"total", {0xffffff, 0xdcd2ff, 0x2a1f4d, 0.12, "Comfortaa"}},
@@ -481,6 +496,12 @@ bool paintGlyph(cairo_t* cr, const Cell& c) {
     // Large glyphs stay 2 pixels inside their cell (one atlas places its 9 two pixels over the 8);
     // small ones use the whole cell to stay legible.
     double inset = c.w >= 40 ? 2 : 0;
+    if (g.box < 1) {
+        const double bw = c.w * g.box, bh = c.h * g.box;
+        st.size = bh * 1.05;
+        drawText(cr, ch, (c.w - bw) / 2, (c.h - bh) / 2, bw, bh, st);
+        return true;
+    }
     drawText(cr, ch, inset - (inset ? 0 : 1), 0, c.w - 2 * inset + (inset ? 0 : 2), c.h, st);
     return true;
 }
@@ -556,7 +577,8 @@ bool paintIcon(cairo_t* cr, const Cell& c) {
             setColor(cr, kInk);
             cairo_stroke(cr);
         }
-        roundedRect(cr, w / 2 - 24, h / 2 + dy, 48, 28, 14);
+        // Wide enough for three digits (the count draws 18 points apart around the cell's centre).
+        roundedRect(cr, w / 2 - 34, h / 2 + dy, 68, 28, 14);
         setColor(cr, kWhite);
         cairo_fill_preserve(cr);
         cairo_set_line_width(cr, 3);
@@ -565,28 +587,31 @@ bool paintIcon(cairo_t* cr, const Cell& c) {
         return true;
     }
     if (k == "shop_plus") {
-        // Smaller than its cell: the item count is drawn just right of it, on the panel's count well.
+        // Smaller than its cell and up in its top-left part: the item count is drawn just right of and
+        // below its centre (three digits from 11 points right of it), on the panel's count well.
         bool pressed = c.param == 1;
-        const double r = 26;
+        const double r = 23, cx = w / 2 - 8, cy = h / 2 - 8;
         if (pressed) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, w / 2, h / 2 + 2, r, 0, 2 * M_PI);
+            cairo_arc(cr, cx, cy + 2, r, 0, 2 * M_PI);
             setVerticalGradient(cr, 0, h, toneLight(3).scaled(0.85), toneDark(3).scaled(0.85));
             cairo_fill_preserve(cr);
             cairo_set_line_width(cr, 4);
             setColor(cr, kInk);
             cairo_stroke(cr);
-            drawPictogram(cr, "plus", w / 2, h / 2 + 2, r * 1.3);
+            drawPictogram(cr, "plus", cx, cy + 2, r * 1.3);
         } else {
-            slab(cr, w / 2 - r, h / 2 - r, 2 * r, 2 * r + 2, r, toneLight(3), toneDark(3), 4, true);
-            drawPictogram(cr, "plus", w / 2, h / 2 - 2, r * 1.3);
+            slab(cr, cx - r, cy - r, 2 * r, 2 * r + 2, r, toneLight(3), toneDark(3), 4, true);
+            drawPictogram(cr, "plus", cx, cy - 2, r * 1.3);
         }
         return true;
     }
     if (k == "duck_pick") {
+        // The slab keeps 22 pixels clear on its left: the first button's left edge meets the item
+        // count's third digit.
         bool selected = c.param == 1;
-        double inset = 6;
-        roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, 24);
+        const double inset = 6, left = 22, mid = (left + w - inset) / 2;
+        roundedRect(cr, left, inset, w - left - inset, h - 2 * inset, 22);
         if (selected)
             setVerticalGradient(cr, 0, h, hex(0xfff7b0), hex(0xffc93a));
         else
@@ -598,7 +623,7 @@ bool paintIcon(cairo_t* cr, const Cell& c) {
         DuckPose p;
         p.happy = selected;
         p.wing = selected ? 0.6 : 0;
-        drawDuck(cr, c.tone, w / 2, h - 14, 1.2, p);
+        drawDuck(cr, c.tone, mid, h - 14, 1.08, p);
         if (selected) {
             cairo_new_sub_path(cr);
             cairo_arc(cr, w - 22, 22, 14, 0, 2 * M_PI);

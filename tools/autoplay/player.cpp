@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include <cxxabi.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -356,13 +357,14 @@ bool Player::onGameplay() {
             continue;
         }
         missionDone_ = {game->IsMissionComplete(2), game->IsMissionComplete(3)};
-        missionProgress_ = {game->greatPops, game->doubleStreaks, game->tripleStreaks, game->clearedRounds};
+        const LevelState& level = game->level();
+        missionProgress_ = {level.greatPops, level.doubleStreaks, level.tripleStreaks, level.clearedRounds};
         const int round = cfg.smallLevel;
         current_.rounds = std::max(current_.rounds, round);
         current_.score = cfg.curTotalScore;
-        current_.target = game->currentTarget;
+        current_.target = game->round().currentTarget;
         const solver::Round board = solver::roundOf(view);
-        if (game->roundEnding()) {
+        if (game->round().roundEnding()) {
             if (endedRound != round) {
                 endedRound = round;
                 planner_.reset();
@@ -380,7 +382,7 @@ bool Player::onGameplay() {
             frames(1);
             continue;
         }
-        if (!game->boardActive || game->isBoardBusy() || !board.hasGroup()) {
+        if (!game->round().boardActive || game->isBoardBusy() || !board.hasGroup()) {
             frames(1);
             continue;
         }
@@ -389,7 +391,7 @@ bool Player::onGameplay() {
             frames(1);
             continue;
         }
-        const int missionsBefore = 3 - game->missionsLeft;
+        const int missionsBefore = 3 - game->level().missionsLeft;
         const engine::Vec2 at = cellCentre(move.row, move.column);
         tap(at.x, at.y);  // selects the group
         if (o_.onStop && ++pops == 3) {
@@ -412,7 +414,7 @@ bool Player::onGameplay() {
         }
         misses = 0;
         largestPop_[size_t(move.colour)] = std::max(largestPop_[size_t(move.colour)], move.size);
-        if (o_.onStop && !missionBarShown && game && 3 - game->missionsLeft > missionsBefore) {
+        if (o_.onStop && !missionBarShown && game && 3 - game->level().missionsLeft > missionsBefore) {
             missionBarShown = true;
             frames(30);  // the bar slides up in 0.25 s
             o_.onStop("mission-bar");
@@ -512,8 +514,19 @@ bool Player::advanceTarget() {
     return true;
 }
 
+namespace {
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
 int Player::run(const std::function<void(const LevelResult&)>& onLevel) {
     const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
     auto& sm = engine::SceneManager::instance();
     bool ok = true;
     for (int idle = 0; ok && !finished_ && !stopped_;) {
@@ -541,6 +554,7 @@ int Player::run(const std::function<void(const LevelResult&)>& onLevel) {
             ok = fail("the player does not know the screen " + screenName(scene));
     }
     stats_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    stats_.cpuSeconds = processCpuSeconds() - cpuStart;
     if (stopped_) return 130;
     return ok && error_.empty() ? 0 : 1;
 }

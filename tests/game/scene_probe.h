@@ -1,0 +1,49 @@
+// White-box access to the gameplay scene for tests and benchmarks that arrange a round by hand (the
+// missions, the live list, a phase) or run one of its steps on its own. Play goes through taps and
+// frames; only set-ups the player cannot reach quickly come through here.
+#pragma once
+
+#include <vector>
+
+#include "board/WorldElement.h"
+#include "engine/core/ref.h"
+#include "gameplay/FizzwingScene.h"
+
+struct FizzwingSceneProbe {
+    static RoundState& round(FizzwingScene& s) { return s; }
+    static LevelState& level(FizzwingScene& s) { return s; }
+    static DisplayPieces& pieces(FizzwingScene& s) { return s; }
+    static engine::Node* hintLayer(FizzwingScene& s) { return s.hintLayer.get(); }
+    static const std::vector<engine::ParticleSystem*>& effects(FizzwingScene& s) { return s.effects; }
+    static std::vector<DuckNode*>& ducks(FizzwingScene& s) { return s.ducks; }
+    static DuckNode*& cell(FizzwingScene& s, int row, int column) { return s.grid[row][column]; }
+    static b2World* world(FizzwingScene& s) { return s.world; }
+    static WorldElement* worldElement(FizzwingScene& s) { return s.worldElement; }
+
+    static void clearAllSelection(FizzwingScene& s) { s.ClearAllSelection(); }
+    static void showBannerAd(FizzwingScene& s) { s.ShowBannarAd(); }
+    /// Every live duck goes, then the world builder drops a new board as at a round's start.
+    static void dropNewBoard(FizzwingScene& s) {
+        s.removeAllStars();
+        engine::AutoreleasePool::drain();
+        s.worldElement->AddTarget(s.world);
+    }
+    static void completeMission(FizzwingScene& s, int k, bool showBar) { s.CompleteMission(k, showBar); }
+    static void showCongratulationText(FizzwingScene& s) { s.ShowCongratulationTextEffect(); }
+    static int chooseMaxColourDuck(FizzwingScene& s) { return s.ChooseMaxColorDuck(); }
+    static void changeMaxColourDucks(FizzwingScene& s, int colour, int n) {
+        s.ChangeMaxColorDucks(colour, n);
+    }
+
+    // The number displays drawn with a value of the test's.
+    static void drawScore(FizzwingScene& s, int v) { s.addCurScoreNumber(v); }
+    static void drawTarget(FizzwingScene& s, int v) { s.addTargetScoreNumber(v); }
+    static void drawRound(FizzwingScene& s, int v) { s.addCurLevelNumber(v); }
+    static void drawRoleLevel(FizzwingScene& s, int v) { s.addCurRoleLevelNumber(v); }
+    static void drawHintCount(FizzwingScene& s, int v) { s.addTishiScoreNumber(v); }
+    static void drawHintScore(FizzwingScene& s, int v) { s.addTishiScoreNumber2(v); }
+
+    static void checkRoundEndMissions(FizzwingScene& s, const int leftByColour[5], int left) {
+        s.CheckRoundEndMissions(leftByColour, left);
+    }
+};
