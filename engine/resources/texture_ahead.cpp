@@ -4,6 +4,7 @@
 // and is trusted only while a texture with that address, path and size is in the cache.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <set>
 
 #include "engine/resources/assets.h"
@@ -109,12 +110,17 @@ size_t TextureCache::decodePending(double seconds) {
     for (bool first = seconds > 0; first || SlicedDecode::Clock::now() < deadline; first = false) {
         if (!a.job) {
             // Pictures something draws from (a sprite or a frame holds them besides the cache)
-            // before those only preloaded; the largest first among them, the one that would cost
-            // its first frame the most.
+            // before those only preloaded. Of the first, the largest first: the one that would cost
+            // its first frame the most. Of the preloaded, the smallest first: many small pictures
+            // (digits, labels) fit beside the held ones where one large, perhaps never shown,
+            // picture would take their room.
+            auto rank = [](const Texture& t) {
+                return used(t) ? std::pair(1, int64_t(bytesOf(t))) : std::pair(0, -int64_t(bytesOf(t)));
+            };
             const Texture* next = nullptr;
             for (const auto& [path, t] : textures_)
                 if (waiting(t.get()) && a.heldBytes + bytesOf(*t) <= kMaxHeldBytes &&
-                    (!next || std::pair(used(*t), bytesOf(*t)) > std::pair(used(*next), bytesOf(*next))))
+                    (!next || rank(*t) > rank(*next)))
                     next = t.get();
             if (!next) break;
             std::optional<std::vector<uint8_t>> bytes = Assets::read(next->path());

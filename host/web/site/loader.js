@@ -197,6 +197,10 @@
     frameLog: function () {
       return JSON.parse(Module.ccall("lakeshine_frame_log", "string", [], []));
     },
+    // Pictures decoded so far by the drawing itself ("late") and ahead of their first draw ("ahead").
+    decodes: function () {
+      return JSON.parse(Module.ccall("lakeshine_decodes", "string", [], []));
+    },
     // Resolves once every copy of the saves into IndexedDB asked for so far has finished.
     saved: function () {
       return new Promise(function (resolve) {
