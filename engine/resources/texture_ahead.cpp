@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "engine/resources/assets.h"
@@ -41,6 +42,9 @@ size_t bytesOf(const Texture& t) {
 }  // namespace
 
 struct TextureCache::Ahead {
+    // decodeTexturePixels may run on a renderer's decoding threads while nothing else here does;
+    // the lock keeps two of them from taking the same entry.
+    std::mutex lock;
     struct Held {
         Key key;
         std::vector<uint8_t> rgba;
@@ -85,6 +89,7 @@ size_t TextureCache::decodePending(double seconds) {
     if (retainPixels_) return 0;
     if (!ahead_) ahead_ = std::make_shared<Ahead>();
     Ahead& a = *ahead_;
+    std::lock_guard guard(a.lock);
     const auto deadline =
         SlicedDecode::Clock::now() + std::chrono::duration_cast<SlicedDecode::Clock::duration>(
                                          std::chrono::duration<double>(std::max(0.0, seconds)));
@@ -146,6 +151,7 @@ size_t TextureCache::decodePending(double seconds) {
 std::optional<std::vector<uint8_t>> TextureCache::takeDecodedAhead(const Texture& texture) {
     if (ahead_) {
         Ahead& a = *ahead_;
+        std::lock_guard guard(a.lock);
         if (auto it = a.held.find(&texture); it != a.held.end() && it->second.key.matches(texture))
             return a.take(it);
         if (a.job == &texture && a.jobKey.matches(texture)) {
@@ -164,7 +170,9 @@ uint64_t TextureCache::lateDecodeCount() const {
 }
 
 uint64_t TextureCache::aheadDecodeCount() const {
-    return ahead_ ? ahead_->decoded : 0;
+    if (!ahead_) return 0;
+    std::lock_guard guard(ahead_->lock);
+    return ahead_->decoded;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // the cache's references: a sprite keeps the texture it draws alive.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,7 +66,8 @@ class TextureCache {
     /// counted as a late decode.
     std::optional<std::vector<uint8_t>> takeDecodedAhead(const Texture& texture);
     std::shared_ptr<Ahead> ahead_;
-    uint64_t lateDecodes_ = 0;
+    // A renderer may call decodeTexturePixels from its decoding threads.
+    std::atomic<uint64_t> lateDecodes_ = 0;
 
     std::map<std::string, Ptr<Texture>> textures_;
     std::map<std::string, bool> failed_;
