@@ -1,8 +1,9 @@
 // Measures the web build in Debian's headless Chromium on a phone's viewport (390 x 844 at scale 3):
 // bytes transferred on a first visit (as the gzip-serving static server sends them) and the size of
 // the code, the time from navigation to the first title frame, the page's peak memory (JavaScript heap
-// plus the game's WebAssembly memory) over a session from the title to a passed level, and the time
-// each animation frame takes in the game over that level, played in real time by touch.
+// plus the game's WebAssembly memory), and, from the page's own frame log (lakeshine.frameLog), the
+// frames of level 1 played in real time by touch: the game's work a frame, the round ends, the
+// summary's first frame, the decoding done ahead in idle time, and pictures a frame decoded itself.
 //   node page_bench.js --site DIR [--chromium PATH] [--loads N]
 "use strict";
 const fs = require("fs");
@@ -49,6 +50,44 @@ async function openGame(page, url) {
 }
 
 const designToClient = (x, y) => pageTools.designToClient(VIEW, x, y);
+
+const BUSIEST_BUDGET_MS = 8;     // the busiest frame of a level, the round's end among them
+const PERIOD_MS = 1000 / 60;      // a frame and its idle work must fit in the display's period
+const fmt = (t) => t.toFixed(2);
+const within = (v, budget) => (v <= budget ? "within" : "OVER") + " the budget of " + budget + " ms";
+
+// Frame figures over the level from the page's own frame log.
+function reportLevel(say, log, roundEnds) {
+  const n = log.work.length;
+  const sorted = [...log.work].sort((x, y) => y - x);
+  say("level 1 in real time by touch: " + n + " drawn frames; the game's work a frame (steps and drawing): median " +
+      fmt(median(log.work)) + " ms, 99th percentile " + fmt(quantile(log.work, 0.99)) + " ms, busiest " +
+      fmt(sorted[0]) + " ms, " + within(sorted[0], BUSIEST_BUDGET_MS) + " (next: " + sorted.slice(1, 5).map(fmt).join(", ") + ")");
+  const whole = log.work.map((w, i) => w + log.ahead[i]);
+  const busiestWhole = Math.max(...whole);
+  const aheadFrames = log.ahead.filter((a) => a > 0.05).length;
+  say("  decoding ahead in the idle ends of " + aheadFrames + " frames, at most " + fmt(Math.max(...log.ahead)) +
+      " ms; busiest frame with it " + fmt(busiestWhole) + " ms (" + (busiestWhole <= PERIOD_MS ? "within" : "OVER") +
+      " the frame period of " + fmt(PERIOD_MS) + " ms)");
+  // A round's end: from the frame after the last poll that saw the round going on, for a second.
+  const ends = roundEnds.map(([from, seen]) => {
+    let worst = 0, at = -1;
+    for (let i = 0; i < n; ++i)
+      if (log.frame[i] >= from && log.frame[i] <= seen + 60 && log.work[i] > worst) { worst = log.work[i]; at = i; }
+    return [worst, at];
+  });
+  const worstEnd = ends.length ? Math.max(...ends.map((e) => e[0])) : NaN;
+  const summary = log.scenes.find(([, name]) => name === "SummaryScene");
+  const level = log.scenes.find(([, name]) => name === "FizzwingScene");
+  say("  round ends (" + ends.length + "): busiest frame " + fmt(worstEnd) + " ms (" + ends.map((e) => fmt(e[0])).join(", ") +
+      "), " + within(worstEnd, BUSIEST_BUDGET_MS));
+  if (summary) say("  the summary's first frame: " + fmt(log.work[summary[0]]) + " ms (the one before it, which builds the summary: " +
+      fmt(log.work[summary[0] - 1]) + " ms), " + within(Math.max(log.work[summary[0]], log.work[summary[0] - 1]), BUSIEST_BUDGET_MS));
+  if (level) say("  the level's first frame: " + fmt(log.work[level[0]]) + " ms (the one before it: " + fmt(log.work[level[0] - 1]) + " ms)");
+  const late = log.late.reduce((a, b) => a + b, 0);
+  const lateFrames = log.late.map((l, i) => [l, i]).filter(([l]) => l > 0).map(([l, i]) => i + ":" + l);
+  say("  pictures the drawing decoded itself (none decoded ahead): " + late + (late ? " (frame:count " + lateFrames.join(", ") + ")" : ""));
+}
 
 async function main() {
   const server = await pageTools.startServer(site);
@@ -108,6 +147,13 @@ async function main() {
     await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   }
   const dump = async () => JSON.parse(await page.evaluate(() => lakeshine.dump()));
+  // The page's own record of its frames, gathered over the level.
+  const log = { work: [], ahead: [], late: [], frame: [], scenes: [] };
+  async function takeLog() {
+    const l = await page.evaluate(() => lakeshine.frameLog());
+    for (const [i, name] of Object.entries(l.scenes)) log.scenes.push([log.work.length + Number(i), name]);
+    for (const k of ["work", "ahead", "late", "frame"]) log[k].push(...l[k]);
+  }
   async function waitScene(name) {
     for (let i = 0; i < 100; ++i) {
       const d = await dump();
@@ -126,16 +172,20 @@ async function main() {
   await tap(140, 830);
   await waitScene("StateLevelScene");
   await sample();
-  await page.evaluate(() => lakeshine.frameTimes());
+  await takeLog();  // the frames so far are not the level's
+  for (const k of Object.keys(log)) log[k] = [];
   await tap(320, 332);
-  const levelTimes = [];
-  let endFrame = null, round = 1;
+  let round = 1, wasEnding = false, lastFrame = 0;
+  const roundEnds = [];  // [first frame that may show the round's end, frame when the poll saw it]
   for (let guard = 0; guard < 2000; ++guard) {
     const d = await dump();
-    levelTimes.push(...(await page.evaluate(() => lakeshine.frameTimes())));
+    await takeLog();
     if (d.scene === "SummaryScene") break;
+    const ending = !!(d.board && d.board.ending);
+    if (ending && !wasEnding) roundEnds.push([lastFrame + 1, d.frame]);
+    wasEnding = ending;
+    lastFrame = d.frame;
     if (d.scene !== "FizzwingScene" || !d.board || d.board.busy || !d.board.active || d.board.ending) {
-      if (d.board && d.board.ending && endFrame === null) endFrame = levelTimes.length;
       if (d.board && d.board.round !== round) { round = d.board.round; }
       await sleep(100);
       continue;
@@ -147,13 +197,12 @@ async function main() {
     await sleep(120);
     await tap(x, y);
     await sleep(300);
-    if (levelTimes.length % 600 < 20) await sample();
+    if (log.work.length % 600 < 20) await sample();
   }
+  await sleep(500);
+  await takeLog();
   await sample();
-  const sorted = [...levelTimes].sort((x, y) => y - x);
-  say("level 1 in real time: " + levelTimes.length + " drawn frames; frame time median " + median(levelTimes).toFixed(2) +
-      " ms, 99th percentile " + quantile(levelTimes, 0.99).toFixed(2) + " ms, busiest " + sorted[0].toFixed(2) +
-      " ms (next: " + sorted.slice(1, 5).map((t) => t.toFixed(2)).join(", ") + ")");
+  reportLevel(say, log, roundEnds);
   say("peak page memory over the session: " + mb(peak) + " (JavaScript heap " + mb(peakJs) + ", WebAssembly memory " + mb(peakWasm) + ")");
   await close(b);
   server.child.kill();

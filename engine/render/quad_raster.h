@@ -33,5 +33,9 @@ struct RasterClip {
 /// them is affine. Returns the number of pixels written.
 long rasterQuad(const RasterTarget& target, const RasterClip& clip, const Vec2 corners[4],
                 const Vec2 texels[4], const RasterSource& source, Color4B tint, bool additive);
+/// The same, one channel at a time without vector instructions: rasterQuad writes exactly these
+/// pixels (the reference it is tested against, and what it does where vectors are not available).
+long rasterQuadPlain(const RasterTarget& target, const RasterClip& clip, const Vec2 corners[4],
+                     const Vec2 texels[4], const RasterSource& source, Color4B tint, bool additive);
 
 }  // namespace engine

@@ -49,6 +49,8 @@ std::optional<std::vector<uint8_t>> decodeTexturePixels(const Texture& texture) 
     const size_t want = size_t(texture.width()) * size_t(texture.height()) * 4;
     if (want == 0) return std::nullopt;
     if (texture.pixels().size() == want) return texture.pixels();
+    TextureCache& cache = TextureCache::instance();
+    if (auto ahead = cache.takeDecodedAhead(texture)) return ahead;
     auto bytes = Assets::read(texture.path());
     if (!bytes) {
         reportUnloadable("image", texture.path(), Assets::whyUnreadable(texture.path()));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,7 +41,32 @@ class TextureCache {
     void setRetainPixels(bool retain) { retainPixels_ = retain; }
     bool retainsPixels() const { return retainPixels_; }
 
+    // Decoding ahead of use, for hosts with idle time at the end of a frame and no thread to decode
+    // on (the browser page); nothing else changes what is read or loaded when.
+    /// Without retained pixels: decodes pictures that wait in the cache undecoded (made from their
+    /// header and not yet taken by a backend) for about `seconds`: first those something besides the
+    /// cache holds (a sprite or a frame: a frame may draw them soon), then those only preloaded,
+    /// largest first within each. A large PNG is decoded a slice of rows at a time and carried on
+    /// by the next call. The pixels are held here (at most 32 MiB of them) until a backend asks
+    /// through decodeTexturePixels, which also finishes a picture begun here instead of starting
+    /// again. A picture that fails here is left to decodeTexturePixels, which reports it when it is
+    /// drawn. Returns how many pictures something besides the cache holds are still waiting (those
+    /// that fit beside the held ones).
+    size_t decodePending(double seconds);
+    /// Pictures decodeTexturePixels had to decode from their file, and pictures decoded ahead.
+    uint64_t lateDecodeCount() const;
+    uint64_t aheadDecodeCount() const;
+
+    struct Ahead;  // the state of decoding ahead, defined beside decodePending
+
   private:
+    friend std::optional<std::vector<uint8_t>> decodeTexturePixels(const Texture& texture);
+    /// The pixels decoded ahead for this texture (finishing a decode begun for it); else nothing,
+    /// counted as a late decode.
+    std::optional<std::vector<uint8_t>> takeDecodedAhead(const Texture& texture);
+    std::shared_ptr<Ahead> ahead_;
+    uint64_t lateDecodes_ = 0;
+
     std::map<std::string, Ptr<Texture>> textures_;
     std::map<std::string, bool> failed_;
     uint64_t decodes_ = 0, headerReads_ = 0;

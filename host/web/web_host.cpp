@@ -6,6 +6,7 @@
 #include <emscripten.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -40,6 +41,26 @@ constexpr const char* kAssetsDir = "/assets";
 constexpr int kMaxStepsPerFrame = 4;
 constexpr double kMaxElapsed = 0.25;
 constexpr size_t kKeptFrameTimes = 20000;  // over five minutes at 60 Hz
+// Pictures are decoded ahead of their first draw in the idle end of a frame, until this share of the
+// frame's period has passed since it began; the rest is left to the browser (compositing, events).
+constexpr double kDecodeAheadShare = 0.6;
+// A step that brings new pictures (a new screen, mostly) ends the frame's steps; when its pictures are
+// not all decoded in that frame's idle end, the next frames run no step and only decode, at most this
+// many, so that the new screen's first frame does not decode them itself (the canvas keeps showing
+// the last frame drawn meanwhile). A screen of large pictures appears a few frames later instead of
+// after one long frame; the game's time waits with it. A wait starts at most once in so many steps,
+// so that nothing (a screen that kept bringing pictures) can slow the game down for long.
+constexpr int kMaxHeldFrames = 8;
+constexpr int kStepsBetweenWaits = 10;
+
+// What one drawn animation frame cost, for lakeshine.frameLog().
+struct FrameRecord {
+    float workMs = 0;   // the game's steps and drawing
+    float aheadMs = 0;  // decoding ahead in the same animation frame (the idle end, or the end of a wait)
+    uint32_t late = 0;  // pictures the drawing had to decode itself (none had been decoded ahead)
+    int64_t frame = 0;  // the scene manager's frame count after the frame (the dump's "frame")
+    std::string scene;  // the running screen's class when it differs from the previous frame's
+};
 
 class WebHost {
   public:
@@ -47,13 +68,18 @@ class WebHost {
     void animationFrame();
     std::string run(const std::string& line);
     std::string dump(bool withSprites);
-    /// Milliseconds each drawn animation frame took (steps and drawing), as a JSON array; clears them.
-    std::string takeFrameTimes();
+    /// The drawn animation frames since the last call, as JSON arrays of equal length: "work" (ms of
+    /// steps and drawing), "ahead" (ms of decoding ahead after it), "late" (pictures the drawing
+    /// decoded itself), "frame" (the dump's frame count), and "scenes" (frame index -> the screen
+    /// first drawn there). Clears them.
+    std::string takeFrameLog();
     void setHidden(bool hidden);
     void flushStore();
 
   private:
     void step();
+    size_t decodeAhead(double frameStart, double period);
+    void noteFrame(double start, double drawn, double aheadBefore, uint64_t lateBefore);
     void handleEvent(const SDL_Event& e);
     void updateFrameSize();
     void background();
@@ -70,7 +96,10 @@ class WebHost {
     SDL_FingerID finger_ = 0;  // the finger that is down; others are ignored meanwhile
     bool fingerDown_ = false;
     sqlite3_int64 changesSynced_ = 0;
-    std::vector<float> frameMs_;  // at most kKeptFrameTimes, the oldest dropped
+    std::vector<FrameRecord> frames_;  // at most kKeptFrameTimes, the oldest dropped
+    const engine::Scene* lastDrawnScene_ = nullptr;
+    int heldFrames_ = 0;  // frames left that may wait for new pictures (see kMaxHeldFrames)
+    int stepsSinceWait_ = kStepsBetweenWaits;  // steps run since the last wait began
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<engine::SqliteStore> store_;
@@ -124,7 +153,8 @@ bool WebHost::setUp() {
         return false;
     }
     engine::Assets::setRoot(kAssetsDir);
-    // A picture is decoded when a frame first draws it, and its pixels dropped once uploaded.
+    // A picture is decoded in the idle end of a frame before one draws it (decodeAhead), else when a
+    // frame first draws it, and its pixels are dropped once uploaded.
     engine::TextureCache::instance().setRetainPixels(false);
     if (pageOption("hasSeed", 0)) engine::Random::setFixedSeed(uint32_t(pageOption("seed", 0)));
     manual_ = pageOption("manual", 0) != 0;
@@ -195,15 +225,61 @@ void WebHost::animationFrame() {
         clock_.reset();
         return;
     }
-    const int ran = clock_.advance(elapsed);
-    for (int i = 0; i < ran; ++i) step();
-    if (ran > 0) {
-        renderer_->present();
-        if (frameMs_.size() >= kKeptFrameTimes)
-            frameMs_.erase(frameMs_.begin(), frameMs_.begin() + kKeptFrameTimes / 2);
-        frameMs_.push_back(float((seconds() - now) * 1000.0));
+    // A display faster than 60 Hz calls back more often than the game steps: its period bounds the
+    // idle time, not the game's.
+    const double period = std::clamp(elapsed, 0.004, interval_);
+    auto& cache = engine::TextureCache::instance();
+    if (heldFrames_ > 0) {
+        --heldFrames_;
+        if (decodeAhead(now, period) > 0) {
+            clock_.reset();  // the time waited is not caught up
+            syncIfChanged();
+            return;
+        }
+        heldFrames_ = 0;  // all there: this frame goes on with the time left
     }
+    const double aheadBefore = seconds() - now;
+    const uint64_t lateBefore = cache.lateDecodeCount();
+    const uint64_t headersBefore = cache.headerReadCount();
+    const int ran = clock_.advance(elapsed);
+    int stepped = 0;
+    while (stepped < ran) {
+        step();
+        ++stepped;
+        ++stepsSinceWait_;
+        // New pictures: the frame that first draws them comes after an idle end, not in this one.
+        if (cache.headerReadCount() != headersBefore) break;
+    }
+    if (stepped > 0) renderer_->present();
+    const double drawn = seconds();
+    const size_t waiting = decodeAhead(now, period);
+    if (waiting > 0 && cache.headerReadCount() != headersBefore && stepsSinceWait_ >= kStepsBetweenWaits) {
+        heldFrames_ = kMaxHeldFrames;
+        stepsSinceWait_ = 0;
+    }
+    if (stepped > 0) noteFrame(now + aheadBefore, drawn, aheadBefore, lateBefore);
     syncIfChanged();
+}
+
+size_t WebHost::decodeAhead(double frameStart, double period) {
+    const double left = frameStart + period * kDecodeAheadShare - seconds();
+    return left > 0.0005 ? engine::TextureCache::instance().decodePending(left) : 1;
+}
+
+void WebHost::noteFrame(double start, double drawn, double aheadBefore, uint64_t lateBefore) {
+    FrameRecord r;
+    r.workMs = float((drawn - start) * 1000.0);
+    r.aheadMs = float((aheadBefore + seconds() - drawn) * 1000.0);
+    r.late = uint32_t(engine::TextureCache::instance().lateDecodeCount() - lateBefore);
+    auto& sm = engine::SceneManager::instance();
+    r.frame = int64_t(sm.frameCount());
+    if (const engine::Scene* scene = sm.getRunningScene(); scene != lastDrawnScene_) {
+        lastDrawnScene_ = scene;
+        r.scene = scene ? host::className(typeid(*scene)) : "";
+    }
+    if (frames_.size() >= kKeptFrameTimes)
+        frames_.erase(frames_.begin(), frames_.begin() + kKeptFrameTimes / 2);
+    frames_.push_back(std::move(r));
 }
 
 void WebHost::updateFrameSize() {
@@ -349,10 +425,22 @@ std::string WebHost::dump(bool withSprites) {
     return host::dumpState(src, withSprites).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string WebHost::takeFrameTimes() {
-    std::string out = nlohmann::json(frameMs_).dump();
-    frameMs_.clear();
-    return out;
+std::string WebHost::takeFrameLog() {
+    nlohmann::json work = nlohmann::json::array(), ahead = nlohmann::json::array(),
+                   late = nlohmann::json::array(), frame = nlohmann::json::array(),
+                   scenes = nlohmann::json::object();
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        const FrameRecord& r = frames_[i];
+        work.push_back(std::round(r.workMs * 100.f) / 100.f);
+        ahead.push_back(std::round(r.aheadMs * 100.f) / 100.f);
+        late.push_back(r.late);
+        frame.push_back(r.frame);
+        if (!r.scene.empty()) scenes[std::to_string(i)] = r.scene;
+    }
+    frames_.clear();
+    return nlohmann::json{
+        {"work", work}, {"ahead", ahead}, {"late", late}, {"frame", frame}, {"scenes", scenes}}
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // The desktop's script commands, run at once: "frames N" also delivers the touches the page has
@@ -373,6 +461,8 @@ std::string WebHost::run(const std::string& line) {
         if (n > 0) {
             step();
             renderer_->present();
+            // As in real time, so that a stepped session draws its pictures the same way.
+            decodeAhead(seconds(), interval_);
         }
         syncIfChanged();
     };
@@ -443,8 +533,8 @@ EMSCRIPTEN_KEEPALIVE const char* lakeshine_run(const char* line) {
     return returned.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* lakeshine_frame_times() {
-    returned = theHost ? theHost->takeFrameTimes() : std::string("[]");
+EMSCRIPTEN_KEEPALIVE const char* lakeshine_frame_log() {
+    returned = theHost ? theHost->takeFrameLog() : std::string("null");
     return returned.c_str();
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 using engine::Color4B;
@@ -151,6 +153,98 @@ TEST(QuadRaster, BlendingNormalAdditiveTransparentAndWithoutADestinationAlpha) {
                                  kWhite, false),
               0);
     EXPECT_EQ(c.at(0, 0), rgba(20, 40, 60, 255));
+}
+
+// A quad turned and scaled at random, its corners' texels at the cell's very edges.
+struct RandomQuad {
+    Vec2 corners[4], texels[4];
+};
+
+RandomQuad randomQuad(std::mt19937& rng, const RasterSource& src, int canvasW, int canvasH) {
+    std::uniform_real_distribution<float> unit(0.f, 1.f);
+    const float a = unit(rng) * 6.2832f, scale = 0.3f + 3.f * unit(rng);
+    const float hw = src.cellW * scale / 2, hh = src.cellH * scale / 2;
+    const float cx = canvasW * (unit(rng) * 1.2f - 0.1f), cy = canvasH * (unit(rng) * 1.2f - 0.1f);
+    auto corner = [&](float u, float v) {
+        return Vec2(cx + u * std::cos(a) - v * std::sin(a), cy + u * std::sin(a) + v * std::cos(a));
+    };
+    RandomQuad q;
+    q.corners[0] = corner(-hw, hh), q.corners[1] = corner(hw, hh), q.corners[2] = corner(hw, -hh),
+    q.corners[3] = corner(-hw, -hh);
+    const float x0 = float(src.cellX), y0 = float(src.cellY), x1 = x0 + src.cellW, y1 = y0 + src.cellH;
+    q.texels[0] = {x0, y1}, q.texels[1] = {x1, y1}, q.texels[2] = {x1, y0}, q.texels[3] = {x0, y0};
+    return q;
+}
+
+// The vector filler writes exactly what the plain one writes: every target layout (RGBA, BGRA with
+// alpha, BGRA with padding, and one the vector path does not take), both blends, tints, clips.
+TEST(QuadRaster, TheVectorFillerWritesExactlyWhatThePlainOneWrites) {
+    std::mt19937 rng(20261225);
+    std::uniform_int_distribution<int> byte(0, 255);
+    // Texels of every alpha, a quarter of them fully transparent.
+    const int pw = 37, ph = 23;
+    std::vector<uint8_t> texels(size_t(pw) * ph * 4);
+    for (size_t i = 0; i < texels.size(); ++i) texels[i] = uint8_t(byte(rng));
+    for (size_t i = 3; i < texels.size(); i += 4)
+        if (texels[i] < 64) texels[i] = 0;
+    struct Layout {
+        const char* name;
+        int r, g, b, a;
+        bool hasAlpha;
+    };
+    const Layout layouts[] = {{"RGBA", 0, 8, 16, 24, true},
+                              {"BGRA", 16, 8, 0, 24, true},
+                              {"BGRX", 16, 8, 0, 24, false},
+                              {"ARGB", 8, 16, 24, 0, true}};
+    for (const Layout& l : layouts)
+        for (int trial = 0; trial < 60; ++trial) {
+            SCOPED_TRACE(std::string(l.name) + " trial " + std::to_string(trial));
+            const RasterSource src{texels.data(), pw, ph, 2 + trial % 5, 1 + trial % 3, 30 - trial % 7,
+                                   20 - trial % 4};
+            const RandomQuad q = randomQuad(rng, src, 48, 40);
+            const Color4B tint{uint8_t(byte(rng)), uint8_t(byte(rng)), uint8_t(byte(rng)),
+                               uint8_t(trial % 4 == 0 ? 255 : byte(rng))};
+            const bool additive = trial % 3 == 0;
+            const RasterClip clip{trial % 6, trial % 4, 48 - trial % 5, 40 - trial % 3};
+            Canvas fast(48, 40, 0), plain(48, 40, 0);
+            for (size_t i = 0; i < fast.px.size(); ++i)
+                fast.px[i] = plain.px[i] = uint32_t(byte(rng)) * 0x01010101u ^ uint32_t(i * 2654435761u);
+            RasterTarget tf = fast.target(), tp = plain.target();
+            for (RasterTarget* t : {&tf, &tp})
+                t->rShift = l.r, t->gShift = l.g, t->bShift = l.b, t->aShift = l.a, t->hasAlpha = l.hasAlpha;
+            const long wf = engine::rasterQuad(tf, clip, q.corners, q.texels, src, tint, additive);
+            const long wp = engine::rasterQuadPlain(tp, clip, q.corners, q.texels, src, tint, additive);
+            EXPECT_EQ(wf, wp);
+            int differ = 0;
+            for (size_t i = 0; i < fast.px.size(); ++i) differ += fast.px[i] != plain.px[i];
+            EXPECT_EQ(differ, 0);
+        }
+}
+
+// Samples are clamped to the cell wherever they would reach past it, and only there: a cell of
+// green-free texels inside a bright green frame, drawn turned and scaled many ways, shows no green.
+TEST(QuadRaster, SamplesNeverReachPastTheCellWhereverTheQuadLies) {
+    std::mt19937 rng(7);
+    const int pw = 29, ph = 21;
+    std::vector<uint8_t> texels(size_t(pw) * ph * 4);
+    const RasterSource src{texels.data(), pw, ph, 3, 2, 23, 17};
+    for (int y = 0; y < ph; ++y)
+        for (int x = 0; x < pw; ++x) {
+            uint8_t* p = &texels[(size_t(y) * pw + x) * 4];
+            const bool inCell =
+                x >= src.cellX && x < src.cellX + src.cellW && y >= src.cellY && y < src.cellY + src.cellH;
+            p[0] = uint8_t(x * 8), p[1] = inCell ? 0 : 255, p[2] = uint8_t(y * 8), p[3] = 255;
+        }
+    for (int trial = 0; trial < 300; ++trial) {
+        const RandomQuad q = randomQuad(rng, src, 64, 64);
+        Canvas c(64, 64, rgba(0, 0, 0, 255));
+        const bool vector = trial % 2 == 0;
+        const long written = (vector ? engine::rasterQuad : engine::rasterQuadPlain)(
+            c.target(), {0, 0, 64, 64}, q.corners, q.texels, src, kWhite, false);
+        int green = 0;
+        for (uint32_t p : c.px) green += ((p >> 8) & 0xff) != 0;
+        EXPECT_EQ(green, 0) << "trial " << trial << ", " << written << " pixels written";
+    }
 }
 
 }  // namespace

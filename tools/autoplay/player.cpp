@@ -1,6 +1,7 @@
 #include "player.h"
 
 #include <cxxabi.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,7 +115,7 @@ T* runningAs() {
 std::array<int, 5> skillLevels() {
     const GameConfig& cfg = GameConfig::getSingleton();
     std::array<int, 5> levels{};
-    for (int c = 0; c < 5; ++c) levels[size_t(c)] = cfg.attributeLevelOf(c);
+    for (int c = 0; c < board::kColours; ++c) levels[size_t(c)] = cfg.attributeLevelOf(c);
     return levels;
 }
 
@@ -426,7 +427,8 @@ bool Player::onGameplay() {
 
 int Player::bestTowards(int kind) const {
     // Round-end colour kinds 18..22 name red, white, yellow, blue, green.
-    static constexpr int kLeftColour[5] = {1, 4, 0, 2, 3};
+    static constexpr int kLeftColour[5] = {board::Red, board::White, board::Yellow, board::Blue,
+                                           board::Green};
     if (kind >= 0 && kind < kColours) return largestPop_[size_t(kind)];
     if (kind >= 18 && kind <= 22) return fewestLeft_[size_t(kLeftColour[kind - 18])];
     if (kind == 5 || kind == 7) return fewestLeft_[5];
@@ -513,8 +515,19 @@ bool Player::advanceTarget() {
     return true;
 }
 
+namespace {
+
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+}  // namespace
+
 int Player::run(const std::function<void(const LevelResult&)>& onLevel) {
     const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
     auto& sm = engine::SceneManager::instance();
     bool ok = true;
     for (int idle = 0; ok && !finished_ && !stopped_;) {
@@ -542,6 +555,7 @@ int Player::run(const std::function<void(const LevelResult&)>& onLevel) {
             ok = fail("the player does not know the screen " + screenName(scene));
     }
     stats_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    stats_.cpuSeconds = processCpuSeconds() - cpuStart;
     if (stopped_) return 130;
     return ok && error_.empty() ? 0 : 1;
 }

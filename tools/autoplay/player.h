@@ -81,6 +81,7 @@ struct PlayerStats {
     int levels = 0, passed = 0;
     long frames = 0;
     double simulatedSeconds = 0, wallSeconds = 0;
+    double cpuSeconds = 0;  // of the whole process (every thread) while run() played
 };
 
 class Player {

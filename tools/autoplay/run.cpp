@@ -96,10 +96,12 @@ int run(const RunRequest& request, const HostAccess& host) {
     for (const std::string& note : player.notes()) host.complain("autoplay: " + note);
     const PlayerStats& s = player.stats();
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "autoplay: %d levels, %d passed, %.0f simulated s in %.1f wall s (%.1f x)", s.levels,
-                  s.passed, s.simulatedSeconds, s.wallSeconds,
-                  s.wallSeconds > 0 ? s.simulatedSeconds / s.wallSeconds : 0.0);
+    std::snprintf(
+        line, sizeof line,
+        "autoplay: %d levels, %d passed, %.0f simulated s in %.1f wall s (%.1f x), %.2f CPU s (%.1f x)",
+        s.levels, s.passed, s.simulatedSeconds, s.wallSeconds,
+        s.wallSeconds > 0 ? s.simulatedSeconds / s.wallSeconds : 0.0, s.cpuSeconds,
+        s.cpuSeconds > 0 ? s.simulatedSeconds / s.cpuSeconds : 0.0);
     host.complain(line);
     if (status == 1) host.complain("autoplay: " + player.error());
     return status == 130 ? 0 : status;  // the host stopped the frames: it reports that itself

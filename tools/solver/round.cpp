@@ -11,27 +11,23 @@ namespace solver {
 
 namespace {
 
-constexpr int kYellow = 0, kRed = 1, kBlue = 2, kGreen = 3, kWhite = 4;
+using board::Blue, board::Green, board::Red, board::White, board::Yellow;
 constexpr uint32_t kColumnBits = (1u << kRows) - 1;
 
 constexpr Mask columnMask(int column) {
     return Mask(kColumnBits) << (kStride * column);
 }
 
+constexpr Mask everyColumn(Mask columnBits) {
+    Mask m = 0;
+    for (int c = 0; c < kColumns; ++c) m |= columnBits << (kStride * c);
+    return m;
+}
+constexpr Mask kCells = everyColumn(kColumnBits);  // the 110 cells of the board
+constexpr Mask kBottomRow = everyColumn(1);
+
 uint32_t columnOf(Mask m, int column) {
     return uint32_t(m >> (kStride * column)) & kColumnBits;
-}
-
-// The bits of `value` under `keep`, packed down to the low end in order (a portable parallel extract).
-uint32_t packBits(uint32_t value, uint32_t keep) {
-    uint32_t out = 0;
-    int to = 0;
-    for (; keep; keep &= keep - 1) {
-        const uint32_t low = keep & (~keep + 1);
-        if (value & low) out |= 1u << to;
-        ++to;
-    }
-    return out;
 }
 
 // The eight cells around each cell of m.
@@ -115,12 +111,25 @@ void Round::recolour(Mask cells, int colour) {
 // the left. That order is the game's: the drop comes with the compaction, the closing after the fall.
 void Round::settle(int dropColour) {
     const Mask all = occupied();
-    for (int c = 0; c < kColumns; ++c) {
+    // A column with a free cell under a duck has one right under a duck (the highest such cell), so
+    // those cells name every column that has to close down.
+    Mask holesUnderDucks = (all >> 1) & ~all & kCells;
+    while (holesUnderDucks) {
+        const int c = lowestBitIndex(holesUnderDucks) / kStride;
+        holesUnderDucks &= ~columnMask(c);
         const uint32_t keep = columnOf(all, c);
-        if ((keep & (keep + 1)) == 0) continue;  // already packed from the bottom
-        for (Mask& m : colours_) {
-            const uint32_t packed = packBits(columnOf(m, c), keep);
-            m = (m & ~columnMask(c)) | (Mask(packed) << (kStride * c));
+        // The free cells under the column's top duck, in runs taken from the highest down so that each
+        // move leaves the lower runs in place: every cell above a run moves down by its length.
+        const Mask column = columnMask(c);
+        uint32_t holes = ~keep & ((2u << (31 - __builtin_clz(keep))) - 1);
+        while (holes) {
+            const int top = 31 - __builtin_clz(holes);
+            const uint32_t under = ~holes & ((1u << top) - 1);  // cells under the run that are no holes
+            const int bottom = under ? 32 - __builtin_clz(under) : 0;
+            holes &= (1u << bottom) - 1;
+            const Mask from = column & ~(cellMask(bottom, c) - 1);  // the run and the cells above it
+            const int length = top - bottom + 1;
+            for (Mask& m : colours_) m = (m & ~from) | (((m & column) >> length) & from);
         }
     }
     if (dropColour >= 0 && dropColour < kColours) {
@@ -132,17 +141,17 @@ void Round::settle(int dropColour) {
     }
     const Mask now = occupied();
     if (!now) return;
-    int to = 0;
-    std::array<Mask, kColours> shifted{};
-    for (int c = 0; c < kColumns; ++c) {
-        if (!(now & columnMask(c))) continue;
-        for (int k = 0; k < kColours; ++k) {
-            const Mask col = colours_[size_t(k)] & columnMask(c);
-            shifted[size_t(k)] |= c == to ? col : col >> (kStride * (c - to));
-        }
-        ++to;
+    // Every filled column holds a duck on row 0 now: nothing closes unless an empty column lies left
+    // of a filled one.
+    const Mask bottoms = now & kBottomRow;
+    const Mask underTop = (Mask(1) << highestBitIndex(bottoms)) - 1;
+    // Each empty column, from the highest, takes the columns right of it one place to the left.
+    for (Mask gaps = kBottomRow & ~bottoms & underTop; gaps;) {
+        const int bit = highestBitIndex(gaps);
+        gaps &= ~(Mask(1) << bit);
+        const Mask left = (Mask(1) << bit) - 1;  // the columns left of the empty one
+        for (Mask& m : colours_) m = (m & left) | ((m >> kStride) & ~left);
     }
-    colours_ = shifted;
 }
 
 void notePraise(const Rules& rules, Counters& c, int boomSize) {
@@ -167,23 +176,34 @@ bool allMissionsComplete(const Counters& c) {
 
 PopEffect Round::pop(int row, int column, const Rules& rules, Counters& c, Random& random) {
     const PopEffect e = popBeforeDraw(row, column, rules, c);
-    if (e.skill && e.colour == kBlue) drawBlue(e, random);
+    if (e.skill && e.colour == Blue) drawBlue(e, random);
+    return e;
+}
+
+PopEffect Round::popGroup(Mask group, int colour, const Rules& rules, Counters& c, Random& random) {
+    const PopEffect e = popFound(group, colour, rules, c);
+    if (e.skill && e.colour == Blue) drawBlue(e, random);
     return e;
 }
 
 PopEffect Round::popBeforeDraw(int row, int column, const Rules& rules, Counters& c) {
-    PopEffect e;
     const Mask group = groupAt(row, column);
+    if (countOf(group) < 2) return {};
+    return popFound(group, colourAt(row, column), rules, c);
+}
+
+PopEffect Round::popFound(Mask group, int k, const Rules& rules, Counters& c) {
+    PopEffect e;
     const int n = countOf(group);
-    if (n < 2) return e;
-    const int k = colourAt(row, column);
     const int level = rules.skillLevel[size_t(k)];
     e.colour = k;
     e.size = n;
     e.skill = board::skillFires(level, n);
     const int base = board::groupScore(n);
-    // The most common colour among the ducks outside the group, taken when the group is selected.
-    const int common = skills::maxColour(countsOf(colours_, group));
+    // The most common colour among the ducks outside the group, taken when the group is selected
+    // (only the blue and green skills use it).
+    const int common =
+        e.skill && (k == Blue || k == Green) ? skills::maxColour(countsOf(colours_, group)) : -1;
     for (int i = 0; i < 2; ++i)
         if (!c.complete[size_t(i)] &&
             missions::popCompletes(rules.kind[size_t(i)], rules.number[size_t(i)], k, n))
@@ -192,17 +212,17 @@ PopEffect Round::popBeforeDraw(int row, int column, const Rules& rules, Counters
     int boomSize = n;
     int drop = -1;
     Mask gone = group;
-    if (e.skill && k == kRed) {
-        const Mask victims = around(group) & occupied() & ~colours_[kRed];
+    if (e.skill && k == Red) {
+        const Mask victims = around(group) & occupied() & ~colours_[Red];
         e.victims = countOf(victims);
         gone |= victims;
         e.points = base + board::groupScore(std::min(e.victims, 16));
         boomSize = n - 2;  // the bomb's popup and praise are those of a group two smaller
     } else {
         e.points = base;
-        if (e.skill && k == kYellow) e.points += skills::yellowExtra(level, base);
-        if (e.skill && k == kWhite) e.points += skills::whiteBonus(level);
-        if (e.skill && k == kGreen) drop = e.recolour = common;
+        if (e.skill && k == Yellow) e.points += skills::yellowExtra(level, base);
+        if (e.skill && k == White) e.points += skills::whiteBonus(level);
+        if (e.skill && k == Green) drop = e.recolour = common;
     }
     c.score = board::addScore(c.score, e.points);
     notePraise(rules, c, boomSize);
@@ -213,7 +233,7 @@ PopEffect Round::popBeforeDraw(int row, int column, const Rules& rules, Counters
     settle(drop);
     if (drop >= 0) e.recoloured = countOf(occupied()) - countOf(before);
 
-    if (e.skill && k == kBlue) {
+    if (e.skill && k == Blue) {
         e.recolour = common;
         // L + 8 ducks of other colours, or all of them when fewer are left.
         e.recoloured = std::min(std::min(level, 110) + 8, countOf(occupied() & ~colours_[size_t(common)]));

@@ -13,9 +13,11 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardRules.h"
+
 namespace solver {
 
-constexpr int kRows = 11, kColumns = 10, kColours = 5, kStride = 12;
+constexpr int kRows = board::kRows, kColumns = board::kColumns, kColours = board::kColours, kStride = 12;
 using Mask = unsigned __int128;
 
 constexpr int bitOf(int row, int column) {
@@ -35,7 +37,7 @@ inline int countOf(Mask m) {
     return bitsIn(uint64_t(m)) + bitsIn(uint64_t(m >> 64));
 }
 
-/// Colour indices 0..4 (yellow, red, blue, green, white), -1 for a free cell; [row][column], row 0 at
+/// board::Colour values (yellow, red, blue, green, white), -1 for a free cell; [row][column], row 0 at
 /// the bottom.
 using Grid = std::array<std::array<int8_t, kColumns>, kRows>;
 
@@ -96,6 +98,10 @@ class Round {
     /// lowest bit.
     template <class F>
     void forEachGroup(F&& f) const;
+    /// The first (in order of lowest bit) of the largest groups of the colour, if it has more than
+    /// `moreThan` ducks; 0 otherwise. `size` gets its size. Colours with too few paired ducks are
+    /// passed over without a fill, which makes a greedy pick cheap.
+    Mask largestGroupOf(int colour, int moreThan, int& size) const;
 
     /// Pops the group holding (row, column) as the game does: score, the colour's skill, praise and
     /// missions, then gravity and the closing of empty columns. A free cell or a lone duck changes
@@ -104,6 +110,9 @@ class Round {
     /// The same pop up to the board's settling, before the blue skill's draw: a blue skill that fired
     /// leaves e.recolour set and e.recoloured = the number of ducks it will turn.
     PopEffect popBeforeDraw(int row, int column, const Rules& rules, Counters& counters);
+    /// pop() for a group already found (a whole group of two or more of `colour`, as forEachGroup and
+    /// largestGroupOf give them): the search's pops skip the fill.
+    PopEffect popGroup(Mask group, int colour, const Rules& rules, Counters& counters, Random& random);
     /// The blue skill's draw after popBeforeDraw: e.recoloured ducks of other colours become e.recolour.
     void drawBlue(const PopEffect& e, Random& random);
     /// The end of the round with the ducks left: bonus and round-end missions.
@@ -114,6 +123,7 @@ class Round {
     void recolour(Mask cells, int colour);
 
   private:
+    PopEffect popFound(Mask group, int colour, const Rules& rules, Counters& counters);
     void remove(Mask cells);
     void settle(int dropColour);
     std::array<Mask, kColours> colours_{};
@@ -141,6 +151,16 @@ inline Mask lowestBit(Mask m) {
     return m & (~m + 1);
 }
 
+/// The index of the lowest or highest set bit (m must not be 0).
+inline int lowestBitIndex(Mask m) {
+    const uint64_t lo = uint64_t(m);
+    return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(uint64_t(m >> 64));
+}
+inline int highestBitIndex(Mask m) {
+    const uint64_t hi = uint64_t(m >> 64);
+    return hi ? 127 - __builtin_clzll(hi) : 63 - __builtin_clzll(uint64_t(m));
+}
+
 template <class F>
 void Round::forEachGroup(F&& f) const {
     for (int k = 0; k < kColours; ++k) {
@@ -154,6 +174,22 @@ void Round::forEachGroup(F&& f) const {
             f(g, k, countOf(g));
         }
     }
+}
+
+inline Mask Round::largestGroupOf(int colour, int moreThan, int& size) const {
+    const Mask all = colours_[size_t(colour)];
+    Mask left = all & ((all << 1) | (all >> 1) | (all << kStride) | (all >> kStride));
+    Mask best = 0;
+    int bestSize = moreThan;
+    // A group larger than the best so far needs more ducks than that among those not yet filled.
+    while (left && countOf(left) > bestSize) {
+        const Mask g = grow(lowestBit(left), all);
+        left &= ~g;
+        const int n = countOf(g);
+        if (n > bestSize) best = g, bestSize = n;
+    }
+    size = best ? bestSize : 0;
+    return best;
 }
 
 }  // namespace solver

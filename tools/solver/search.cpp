@@ -75,35 +75,30 @@ struct Searcher {
     long nodes = 0;
     std::vector<Move> scratch;
 
-    // Greedy to the end: the largest group not of the kept colour, the kept colour's last.
-    double playout(Round r, Counters c, Progress p, std::vector<Move>* moves, Counters* endOut = nullptr) {
+    // Greedy to the end: the largest group not of the kept colour, the kept colour's last. At most
+    // `pops` pops: the green skill drops new ducks, so a round need not shrink, and a line is judged
+    // where it stands after kMaxPlayout pops in all (the search's own pops included).
+    double playout(Round r, Counters c, Progress p, std::vector<Move>* moves, Counters* endOut = nullptr,
+                   int pops = kMaxPlayout) {
         const int keep = keptColour(r, c, rules);
-        // The green skill drops new ducks, so a round need not shrink: a play-out stops after
-        // kMaxPlayout pops and is judged where it stands.
-        for (int step = 0; step < kMaxPlayout; ++step) {
-            Mask pick = 0, kept = 0;
-            int pickSize = 0, keptSize = 0, pickColour = -1;
-            r.forEachGroup([&](Mask g, int colour, int size) {
-                if (colour == keep) {
-                    if (size > keptSize) kept = g, keptSize = size;
-                } else if (size > pickSize) {
-                    pick = g, pickSize = size, pickColour = colour;
-                }
-            });
-            if (!pick) pick = kept, pickSize = keptSize, pickColour = keep;
+        for (int step = 0; step < pops; ++step) {
+            // Ties go to the lower colour index, then to the group with the lower first cell.
+            Mask pick = 0;
+            int pickSize = 0, pickColour = -1;
+            for (int k = 0; k < kColours; ++k) {
+                if (k == keep) continue;
+                int n = 0;
+                if (const Mask g = r.largestGroupOf(k, pickSize, n)) pick = g, pickSize = n, pickColour = k;
+            }
+            if (!pick) pick = r.largestGroupOf(keep, 0, pickSize), pickColour = keep;
             if (!pick) break;
             const int bit = lowestBitIndex(pick);
             const Move m{bit % kStride, bit / kStride, pickColour, pickSize};
-            p.note(r.pop(m.row, m.column, rules, c, random));
+            p.note(r.popGroup(pick, pickColour, rules, c, random));
             ++nodes;
             if (moves) moves->push_back(m);
         }
         return judge(r, rules, start, c, p, o.missionWorth, endOut);
-    }
-
-    static int lowestBitIndex(Mask m) {
-        const uint64_t lo = uint64_t(m);
-        return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(uint64_t(m >> 64));
     }
 };
 
@@ -144,17 +139,21 @@ Line bestLine(const Round& round, const Rules& rules, const Counters& counters, 
             if (s.nodes >= o.nodeLimit) break;
             st.round.forEachGroup([&](Mask g, int colour, int size) {
                 if (s.nodes >= o.nodeLimit) return;
-                const int bit = Searcher::lowestBitIndex(g);
+                const int bit = lowestBitIndex(g);
                 const Move m{bit % kStride, bit / kStride, colour, size};
                 State child{st.round, st.counters, st.progress, {}, 0};
-                child.progress.note(child.round.pop(m.row, m.column, rules, child.counters, s.random));
+                child.progress.note(child.round.popGroup(g, colour, rules, child.counters, s.random));
                 ++s.nodes;
                 // Two lines to the same board merge: the one with the better prospects stays.
                 const uint64_t key =
                     child.round.hash() ^ (uint64_t(child.counters.score) * 0x9e3779b97f4a7c15ull);
                 s.scratch.clear();
                 Counters end;
-                child.value = s.playout(child.round, child.counters, child.progress, &s.scratch, &end);
+                // A line longer than a play-out may be is one whose round does not end (a green
+                // skill that rebuilds the board it fired on can be popped for ever at a profit).
+                const int depth = int(st.moves.size()) + 1;
+                child.value = s.playout(child.round, child.counters, child.progress, &s.scratch, &end,
+                                        std::max(0, kMaxPlayout - depth));
                 if (child.value > best.value) {
                     best.value = child.value;
                     best.end = end;
@@ -162,7 +161,7 @@ Line bestLine(const Round& round, const Rules& rules, const Counters& counters, 
                     best.moves.push_back(m);
                     best.moves.insert(best.moves.end(), s.scratch.begin(), s.scratch.end());
                 }
-                if (!child.round.hasGroup()) return;
+                if (!child.round.hasGroup() || depth >= kMaxPlayout) return;
                 auto [it, fresh] = seen.try_emplace(key, children.size());
                 if (!fresh) {
                     if (children[it->second].value >= child.value) return;
@@ -201,7 +200,7 @@ Line greedyLine(const Round& round, const Rules& rules, const Counters& counters
         if (d <= 0 || !b.hasGroup()) return s.playout(b, cc, pp, nullptr);
         std::vector<Move> groups;
         b.forEachGroup([&](Mask g, int colour, int size) {
-            const int bit = Searcher::lowestBitIndex(g);
+            const int bit = lowestBitIndex(g);
             groups.push_back({bit % kStride, bit / kStride, colour, size});
         });
         std::stable_sort(groups.begin(), groups.end(),

@@ -190,9 +190,12 @@
     run: function (command) {
       return Module.ccall("lakeshine_run", "string", ["string"], [command]);
     },
-    // Milliseconds each animation frame took in the game (steps and drawing) since the last call.
-    frameTimes: function () {
-      return JSON.parse(Module.ccall("lakeshine_frame_times", "string", [], []));
+    // The animation frames drawn since the last call: milliseconds of the game's steps and drawing
+    // ("work") and of decoding pictures ahead after it ("ahead"), pictures the drawing had to decode
+    // itself ("late"), the dump's frame count ("frame"), and the screens by the index of the frame
+    // that first drew them ("scenes").
+    frameLog: function () {
+      return JSON.parse(Module.ccall("lakeshine_frame_log", "string", [], []));
     },
     // Resolves once every copy of the saves into IndexedDB asked for so far has finished.
     saved: function () {
