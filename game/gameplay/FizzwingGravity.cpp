@@ -13,7 +13,7 @@ void FizzwingScene::updateGridInfo() {
         for (int c = 0; c < kColumns; ++c)
             if (grid[r][c]) grid[r][c]->UpdateYpos(r, c);
     for (bool& landed : columnLanded) landed = false;
-    if (phase == BoardPhase::Regrid) phase = BoardPhase::Falling;
+    if (phase == BoardPhase::Regrid) enterPhase(BoardPhase::Falling);
     if (greenSkillPending) {
         sound::playEffect("sounds/down.mp3");
         if (worldElement) worldElement->AddNewDucks(world, 1);

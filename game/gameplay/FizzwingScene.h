@@ -157,6 +157,11 @@ class FizzwingScene : public engine::Scene,
     void MoveOneLine(int column);
 
     // ---- frame update, round end and restart (FizzwingUpdate.cpp) ----
+    /// Every change of the board's phase and the round's stage goes through these two.
+    void enterPhase(BoardPhase next);
+    void enterStage(RoundStage next);
+    /// Appends the phase and stage now to stepLog when one is kept.
+    void noteStep();
     /// A pop went off: its ducks pop over `seconds`, then the board is re-sorted (PopWait).
     void startPopWait(float seconds);
     /// A red bomb was tapped: it goes off in 0.75 s (BombDelay).
@@ -330,7 +335,8 @@ class FizzwingScene : public engine::Scene,
     int bonusTable[11] = {};
     int roundTargets[100] = {};
 
-    int scoreDisplayed = 0;  // the value last drawn into the score display
+    int scoreDisplayed = 0;                     // the value last drawn into the score display
+    std::vector<RoundStep>* stepLog = nullptr;  // every step of the rounds, kept by tests; null in play
 
     // Hint (a view only: nothing of the round depends on it).
     bool hintAwaited = false;

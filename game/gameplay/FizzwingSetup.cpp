@@ -206,6 +206,7 @@ void FizzwingScene::initScene() {
 
     // Everything of the previous round goes at once.
     static_cast<RoundState&>(*this) = RoundState{};
+    noteStep();
     ducks.clear();
     s_instance = this;
     board::setHost(this);

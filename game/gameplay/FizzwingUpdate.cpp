@@ -65,7 +65,7 @@ void FizzwingScene::updateGame(float dt) {
     if (phase == BoardPhase::PopWait) {
         popTimer += dt;
         if (popTimer > popWait) {
-            phase = BoardPhase::Regrid;
+            enterPhase(BoardPhase::Regrid);
             for (DuckNode* duck : ducks) {
                 duck->movingVertically = true;
                 duck->verticalSpeed = 10.f;
@@ -90,7 +90,7 @@ void FizzwingScene::updateGame(float dt) {
             if (blueSkillColour >= 0)
                 ChangeMaxColorDucks(blueSkillColour,
                                     std::min(GameConfig::getSingleton().blueLevelCount, 110) + 7);
-            phase = BoardPhase::Idle;
+            enterPhase(BoardPhase::Idle);
         }
     }
 
@@ -134,19 +134,33 @@ void FizzwingScene::updateGame(float dt) {
                 oldTotal, groupScores[std::clamp(bombGroupCount, 0, 110)] + groupScores[victims]);
             if (newTotal != oldTotal) StartScoreRoll(oldTotal, newTotal, float(bombGroupCount) * 0.1f + 0.2f);
             cfg.setCurTotalScore(newTotal);
-            phase = BoardPhase::PopWait;
+            enterPhase(BoardPhase::PopWait);
         }
     }
 }
 
+void FizzwingScene::enterPhase(BoardPhase next) {
+    phase = next;
+    noteStep();
+}
+
+void FizzwingScene::enterStage(RoundStage next) {
+    stage = next;
+    noteStep();
+}
+
+void FizzwingScene::noteStep() {
+    if (stepLog) stepLog->push_back({phase, stage});
+}
+
 void FizzwingScene::startPopWait(float seconds) {
     popWait = seconds;
-    phase = BoardPhase::PopWait;
+    enterPhase(BoardPhase::PopWait);
 }
 
 void FizzwingScene::startBombDelay() {
     popWait = 0.1f;
-    phase = BoardPhase::BombDelay;
+    enterPhase(BoardPhase::BombDelay);
 }
 
 bool FizzwingScene::HasEliminateDuck() const {
@@ -186,7 +200,7 @@ void FizzwingScene::EilliteDuckBySceneEnd() {
         if (piece) piece->setVisible(true);
 
     restartDelay = kRoundEndWait;
-    stage = RoundStage::Ending;
+    enterStage(RoundStage::Ending);
     CheckRoundEndMissions(leftByColour, n);
 }
 
@@ -227,7 +241,7 @@ void FizzwingScene::CheckRoundEndMissions(const int leftByColour[5], int left) {
 void FizzwingScene::DelayRestartScene(float dt) {
     restartTimer += dt;
     if (restartTimer <= restartDelay) return;
-    stage = RoundStage::Ended;
+    enterStage(RoundStage::Ended);
     restartDelay = 0.f;
     restartTimer = 0.f;
 

@@ -27,6 +27,13 @@ enum class RoundStage {
     Ended,   // the wait is over: the next round is being set up or the summary replaces the scene
 };
 
+/// A step of the round as it was taken: the phase and the stage just entered.
+struct RoundStep {
+    BoardPhase phase;
+    RoundStage stage;
+    bool operator==(const RoundStep&) const = default;
+};
+
 struct RoundState {
     static constexpr int kColumns = 10;
     using RollingDisplay = scoring::RollingDisplay;

@@ -198,10 +198,11 @@ void allSkills(GameConfig& gc) {
 // The second round's board: two full columns of each colour, five groups of 22 that fire every skill.
 // Red stands at the right edge, so its bomb takes only white ducks, and white keeps enough to fire.
 devhooks::Grid skillBoard() {
-    constexpr int kColumnsOf[5] = {2, 0, 4, 6, 8};  // blue, yellow, green, white, red from the left
+    constexpr int kColumnsOf[board::kColours] = {
+        2, 0, 4, 6, 8};  // by colour: red, yellow, blue, green, white from the left
     devhooks::Grid g{};
     for (auto& row : g)
-        for (int colour = 0; colour < 5; ++colour)
+        for (int colour = 0; colour < board::kColours; ++colour)
             for (int c : {kColumnsOf[colour], kColumnsOf[colour] + 1}) row[size_t(c)] = colour;
     return g;
 }
@@ -306,11 +307,11 @@ bool firstMoves(Tour& t, GameHarness& h) {
     for (int r = 0; r < FizzwingScene::kRows && !tapped; ++r)
         for (int c = 0; c < FizzwingScene::kColumns && !tapped; ++c) {
             DuckNode* d = s.duckAt(r, c);
-            if (!d || d->colour == 1 || !d->idleSprite) continue;
+            if (!d || d->colour == board::Red || !d->idleSprite) continue;
             t.tapNode(d->idleSprite);
             tapped = true;
-            t.log.recoloured =
-                s.duckAt(r, c) && s.duckAt(r, c)->colour == 1 && h.config().fizzwingCount == items - 1;
+            t.log.recoloured = s.duckAt(r, c) && s.duckAt(r, c)->colour == board::Red &&
+                               h.config().fizzwingCount == items - 1;
         }
     if (!t.until([&] { return boardReady(&s); }, 20, "the board after the recolour")) return false;
 

@@ -18,7 +18,7 @@ using Probe = FizzwingSceneProbe;
 devhooks::Grid stripes() {
     devhooks::Grid g{};
     for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = c % 5;
+        for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = c % board::kColours;
     return g;
 }
 

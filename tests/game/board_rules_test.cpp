@@ -91,42 +91,42 @@ TEST(BoardRules, RollTiming) {
 TEST(BoardRules, FloodOrderOfAnLShapedGroup) {
     Colours g = emptyGrid();
     // Corner at (1, 1); arm up (2, 1), (3, 1); arm right (1, 2). A lone same colour at (5, 5).
-    for (auto [r, c] : {std::pair{1, 1}, {2, 1}, {3, 1}, {1, 2}, {5, 5}}) g[r][c] = 0;
-    g[0][1] = 1;  // other colours around
-    g[1][0] = 2;
-    auto order = board::floodGroup(g, 1, 1, 0, colourOf);
+    for (auto [r, c] : {std::pair{1, 1}, {2, 1}, {3, 1}, {1, 2}, {5, 5}}) g[r][c] = board::Yellow;
+    g[0][1] = board::Red;  // other colours around
+    g[1][0] = board::Blue;
+    auto order = board::floodGroup(g, 1, 1, board::Yellow, colourOf);
     std::vector<std::pair<int, int>> expected{{1, 1}, {2, 1}, {3, 1}, {1, 2}};
     EXPECT_EQ(order, expected);
     // From the arm's end the walk goes down first.
-    auto fromTop = board::floodGroup(g, 3, 1, 0, colourOf);
+    auto fromTop = board::floodGroup(g, 3, 1, board::Yellow, colourOf);
     std::vector<std::pair<int, int>> expectedTop{{3, 1}, {2, 1}, {1, 1}, {1, 2}};
     EXPECT_EQ(fromTop, expectedTop);
-    EXPECT_EQ(board::floodGroup(g, 5, 5, 0, colourOf).size(), 1u);
-    EXPECT_TRUE(board::floodGroup(g, 4, 4, 0, colourOf).empty());
-    EXPECT_TRUE(board::floodGroup(g, 11, 0, 0, colourOf).empty());
+    EXPECT_EQ(board::floodGroup(g, 5, 5, board::Yellow, colourOf).size(), 1u);
+    EXPECT_TRUE(board::floodGroup(g, 4, 4, board::Yellow, colourOf).empty());
+    EXPECT_TRUE(board::floodGroup(g, 11, 0, board::Yellow, colourOf).empty());
 }
 
 TEST(BoardRules, FloodFillsAWholeBoard) {
     Colours g;
-    for (auto& row : g) row.fill(3);
-    EXPECT_EQ(board::floodGroup(g, 0, 0, 3, colourOf).size(), 110u);
+    for (auto& row : g) row.fill(board::Green);
+    EXPECT_EQ(board::floodGroup(g, 0, 0, board::Green, colourOf).size(), 110u);
 }
 
 TEST(BoardRules, CompactionKeepsOrder) {
     Colours g = emptyGrid();
-    g[0][4] = 1;
-    g[3][4] = 2;
-    g[7][4] = 3;
-    for (int r = 0; r < 11; ++r) g[r][9] = r % 5;  // a full column stays as it is
-    g[10][0] = 4;                                  // a lone top duck goes to the bottom
+    g[0][4] = board::Red;
+    g[3][4] = board::Blue;
+    g[7][4] = board::Green;
+    for (int r = 0; r < 11; ++r) g[r][9] = r % board::kColours;  // a full column stays as it is
+    g[10][0] = board::White;                                     // a lone top duck goes to the bottom
     Colours before = g;
     board::compactColumns(g, -1);
-    EXPECT_EQ(g[0][4], 1);
-    EXPECT_EQ(g[1][4], 2);
-    EXPECT_EQ(g[2][4], 3);
+    EXPECT_EQ(g[0][4], board::Red);
+    EXPECT_EQ(g[1][4], board::Blue);
+    EXPECT_EQ(g[2][4], board::Green);
     for (int r = 3; r < 11; ++r) EXPECT_EQ(g[r][4], -1);
     for (int r = 0; r < 11; ++r) EXPECT_EQ(g[r][9], before[r][9]);
-    EXPECT_EQ(g[0][0], 4);
+    EXPECT_EQ(g[0][0], board::White);
     EXPECT_EQ(g[10][0], -1);
 }
 
@@ -154,15 +154,15 @@ TEST(BoardRules, ClosingEmptyColumns) {
 TEST(BoardRules, PairTest) {
     Colours g = emptyGrid();
     EXPECT_FALSE(board::hasPair(g, colourOf));
-    g[0][0] = 1;
-    g[0][2] = 1;  // same colour, not neighbours
-    g[1][1] = 1;  // diagonal only
+    g[0][0] = board::Red;
+    g[0][2] = board::Red;  // same colour, not neighbours
+    g[1][1] = board::Red;  // diagonal only
     EXPECT_FALSE(board::hasPair(g, colourOf));
-    g[10][9] = 2;
-    g[9][9] = 2;  // vertical pair in the top right corner
+    g[10][9] = board::Blue;
+    g[9][9] = board::Blue;  // vertical pair in the top right corner
     EXPECT_TRUE(board::hasPair(g, colourOf));
     g[9][9] = -1;
-    g[10][8] = 2;  // horizontal pair in the top row
+    g[10][8] = board::Blue;  // horizontal pair in the top row
     EXPECT_TRUE(board::hasPair(g, colourOf));
 }
 

@@ -60,16 +60,16 @@ TEST_F(GameplayTest, GreenRefillDropsOneDuckOnEveryColumnNotFull) {
         gridOf({"R.........", "B.........", "R.........", "B.........", "R.........", "B.........",
                 "R.........", "BB........", "RR........", "BB........", "RR.BRBRBRB"});
     open(g);
-    Probe::round(*scene()).greenSkillColour = 3;
+    Probe::round(*scene()).greenSkillColour = board::Green;
     const size_t before = scene()->liveDucks().size();
     Probe::worldElement(*scene())->AddNewDucks(Probe::world(*scene()), 1);
     EXPECT_EQ(scene()->liveDucks().size(), before + 9);
     EXPECT_EQ(Probe::worldElement(*scene())->refillCount, 21);
-    EXPECT_EQ(scene()->duckAt(10, 0)->colour, 1) << "the full column gets nothing";
+    EXPECT_EQ(scene()->duckAt(10, 0)->colour, board::Red) << "the full column gets nothing";
     for (auto [r, c] : {std::pair{4, 1}, {0, 2}, {1, 5}, {1, 9}}) {
         DuckNode* d = scene()->duckAt(r, c);
         ASSERT_NE(d, nullptr) << r << ", " << c;
-        EXPECT_EQ(d->colour, 3);
+        EXPECT_EQ(d->colour, board::Green);
         EXPECT_EQ(d->zBase, 21);
         EXPECT_FLOAT_EQ(d->verticalSpeed, 8.f);
         EXPECT_FALSE(d->landingSound);
@@ -87,13 +87,13 @@ TEST_F(GameplayTest, RecolourRebuildsBodyAndSprites) {
     engine::Ptr<engine::Sprite> oldIdle(duck->idleSprite);
     const int items = h.config().fizzwingCount;
     const int bodies = Probe::world(*scene())->GetBodyCount();
-    duck->ChangeDuck(2, true);
+    duck->ChangeDuck(board::Blue, true);
     EXPECT_EQ(oldIdle->getParent(), nullptr) << "the old sprites left the scene";
     EXPECT_NE(duck->idleSprite, oldIdle.get());
     EXPECT_EQ(duck->idleSprite->getParent(), scene());
     EXPECT_EQ(Probe::world(*scene())->GetBodyCount(), bodies) << "one body replaced by one";
     EXPECT_NE(duck->body, nullptr);
-    EXPECT_EQ(duck->colour, 2);
+    EXPECT_EQ(duck->colour, board::Blue);
     EXPECT_EQ(duck->boardPosition(), engine::Vec2(16.f, 71.f));
     EXPECT_EQ(h.config().fizzwingCount, items) << "a skill recolour costs no item";
     h.frames(1);
@@ -123,13 +123,13 @@ TEST_F(GameplayTest, IdleAnimationLengthsByColour) {
 
 TEST_F(GameplayTest, RedDucksStartOnIdleFrameZeroOrFive) {
     devhooks::Grid g{};
-    for (auto& row : g) row.fill(1);
-    g[0][0] = 2;
+    for (auto& row : g) row.fill(board::Red);
+    g[0][0] = board::Blue;
     open(g);
     int frame0 = 0, frame5 = 0;
     for (DuckNode* d : scene()->liveDucks()) {
         const float x = d->idleSprite->getTextureRect().origin.x;
-        if (d->colour != 1) {
+        if (d->colour != board::Red) {
             EXPECT_EQ(x, 0.f);
             continue;
         }

@@ -37,7 +37,7 @@ inline devhooks::Grid gridOf(const Picture& rows) {
 inline devhooks::Grid noPairs() {
     devhooks::Grid g{};
     for (int r = 0; r < 11; ++r)
-        for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = (r + 2 * c) % 5;
+        for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = (r + 2 * c) % board::kColours;
     return g;
 }
 

@@ -15,7 +15,8 @@ using Probe = FizzwingSceneProbe;
 devhooks::Grid leftOver(int left) {
     devhooks::Grid g{};
     for (auto& row : g) row.fill(-1);
-    for (int i = 0; i < left; ++i) g[size_t(i / 10)][size_t(i % 10)] = (i + i / 10) % 2 == 0 ? 1 : 2;
+    for (int i = 0; i < left; ++i)
+        g[size_t(i / 10)][size_t(i % 10)] = (i + i / 10) % 2 == 0 ? board::Red : board::Blue;
     return g;
 }
 

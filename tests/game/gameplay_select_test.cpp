@@ -107,7 +107,7 @@ TEST_F(GameplayTest, TouchesAreRefusedWhileTheBoardIsBusy) {
     tapCell(0, 0);
     tapCell(0, 0);
     runUntil([&] { return scene()->duckAt(0, 0) && scene()->duckAt(0, 0)->movingHorizontally; }, 200);
-    EXPECT_EQ(scene()->duckAt(0, 0)->colour, 2);
+    EXPECT_EQ(scene()->duckAt(0, 0)->colour, board::Blue);
     refused("sliding");
     settle();
     EXPECT_FALSE(inspect::board()["busy"].get<bool>());

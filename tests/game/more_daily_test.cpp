@@ -55,7 +55,7 @@ TEST(DailyRules, ASeedMakesOneLevelAndDaysDiffer) {
                                               h.config().missionTwoNumberOf(a.map, a.level)));
     for (const daily::Board& board : a.boards)
         for (const auto& row : board)
-            for (int colour : row) EXPECT_TRUE(colour >= 0 && colour < 5);
+            for (int colour : row) EXPECT_TRUE(colour >= 0 && colour < board::kColours);
 }
 
 // ---- the run ----

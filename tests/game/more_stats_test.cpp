@@ -39,29 +39,29 @@ TEST(Stats, ALevelAddsUpToItsPops) {
 
 TEST(Stats, TheLevelsEndWritesThemInOneFlush) {
     GameHarness h;
-    stats::notePop(2, 6);
+    stats::notePop(board::Blue, 6);
     stats::noteRoundCleared();
     h.store().resetCounters();
     stats::finishLevel(1, true, false, 4321);
     EXPECT_EQ(h.store().flushCount(), 1);
     const stats::Stats s = stats::load(h.store());
-    EXPECT_EQ(s.popped[2], 6);
+    EXPECT_EQ(s.popped[board::Blue], 6);
     EXPECT_EQ(s.clearedRounds, 1);
     EXPECT_EQ(s.passed[0], 1);
     EXPECT_EQ(s.bestLevelScore, 4321);
     stats::finishLevel(1, false, true, 100);
     EXPECT_EQ(stats::load(h.store()).bestLevelScore, 4321) << "a best only rises";
-    EXPECT_EQ(stats::load(h.store()).popped[2], 6) << "the tally starts again after a level";
+    EXPECT_EQ(stats::load(h.store()).popped[board::Blue], 6) << "the tally starts again after a level";
 }
 
 TEST(Stats, FiguresSaturateInsteadOfWrapping) {
     stats::Stats s;
-    s.popped[0] = INT_MAX - 1;
+    s.popped[board::Yellow] = INT_MAX - 1;
     stats::Tally t;
-    t.popped[0] = 5;
+    t.popped[board::Yellow] = 5;
     t.seconds = 1e12;
     stats::add(s, t);
-    EXPECT_EQ(s.popped[0], INT_MAX);
+    EXPECT_EQ(s.popped[board::Yellow], INT_MAX);
     EXPECT_EQ(s.secondsPlayed, INT_MAX);
 }
 
@@ -102,11 +102,11 @@ TEST(Stats, ADamagedTableStartsAfreshWithOneMessageAndTheSettingsUntouched) {
     EXPECT_EQ(h.store().values(), settings);
 
     // The game goes on and the next level's end writes a whole table again.
-    stats::notePop(0, 3);
+    stats::notePop(board::Yellow, 3);
     testing::internal::CaptureStderr();
     stats::finishLevel(1, false, true, 50);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(stats::load(store).popped[0], 3);
+    EXPECT_EQ(stats::load(store).popped[board::Yellow], 3);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ struct FizzwingSceneProbe {
     static b2World* world(FizzwingScene& s) { return s.world; }
     static WorldElement* worldElement(FizzwingScene& s) { return s.worldElement; }
 
+    /// Keeps every step of the rounds (phase and stage entered) in `log` from now on; null stops it.
+    static void logSteps(FizzwingScene& s, std::vector<RoundStep>* log) { s.stepLog = log; }
     static void clearAllSelection(FizzwingScene& s) { s.ClearAllSelection(); }
     static void showBannerAd(FizzwingScene& s) { s.ShowBannarAd(); }
     /// Every live duck goes, then the world builder drops a new board as at a round's start.

@@ -17,7 +17,7 @@ namespace scoring_test {
 
 using gameplay_test::gridOf;
 
-constexpr int Y = 0, R = 1, B = 2, G = 3, W = 4;  // duck colours
+constexpr int Y = board::Yellow, R = board::Red, B = board::Blue, G = board::Green, W = board::White;
 
 inline devhooks::Grid emptyGrid() {
     devhooks::Grid g{};

@@ -122,13 +122,13 @@ TEST(ShopSession, PlayALevelRecolourADuckAndLeaveThroughTheHomeMenu) {
     int row = -1, column = -1;
     for (int r = 0; r < FizzwingScene::kRows && !target; ++r)
         for (int c = 0; c < FizzwingScene::kColumns && !target; ++c)
-            if (DuckNode* d = s.duckAt(r, c); d && d->colour != 1 && d->idleSprite)
+            if (DuckNode* d = s.duckAt(r, c); d && d->colour != board::Red && d->idleSprite)
                 target = d, row = r, column = c;
     ASSERT_NE(target, nullptr);
     tapNode(h, target->idleSprite);
     h.frames(2);
     ASSERT_NE(s.duckAt(row, column), nullptr);
-    EXPECT_EQ(s.duckAt(row, column)->colour, 1);
+    EXPECT_EQ(s.duckAt(row, column)->colour, board::Red);
     EXPECT_EQ(h.config().fizzwingCount, 6);
     EXPECT_EQ(h.store().writes(), (std::vector<std::string>{"fizzwing_count"}));
     ASSERT_TRUE(runUntil(

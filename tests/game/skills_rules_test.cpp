@@ -54,9 +54,9 @@ TEST(RedBomb, VictimsAreNonRedNeighboursOnceEachInVisitOrder) {
     // Two red ducks side by side in row 1, columns 4 and 5; blue around, one red diagonal neighbour.
     ColourGrid g = filled(-1);
     for (int r = 0; r <= 2; ++r)
-        for (int c = 3; c <= 6; ++c) g[r][c] = 2;
-    g[1][4] = g[1][5] = 1;
-    g[2][6] = 1;  // red: never a victim
+        for (int c = 3; c <= 6; ++c) g[r][c] = board::Blue;
+    g[1][4] = g[1][5] = board::Red;
+    g[2][6] = board::Red;  // red: never a victim
     std::vector<skills::Cell> victims = skills::bombVictimCells(g, {{1, 4}, {1, 5}}, same);
     // Around (1,4): left (1,3), right is red, lower left (0,3), below (0,4), above (2,4), upper left
     // (2,3), lower right (0,5), upper right (2,5). Around (1,5): right (1,6), lower right (0,6); the
@@ -68,18 +68,18 @@ TEST(RedBomb, VictimsAreNonRedNeighboursOnceEachInVisitOrder) {
 
 TEST(RedBomb, EdgesAndEmptyCellsAreSkipped) {
     ColourGrid g = filled(-1);
-    g[0][0] = 1;
-    g[0][1] = 4;
-    g[1][1] = 0;
+    g[0][0] = board::Red;
+    g[0][1] = board::White;
+    g[1][1] = board::Yellow;
     std::vector<skills::Cell> victims = skills::bombVictimCells(g, {{0, 0}}, same);
     std::vector<skills::Cell> expected = {{0, 1}, {1, 1}};
     EXPECT_EQ(victims, expected);
 
     // A bomb of twenty victims still exists on a board full of other colours; it scores as 16.
-    ColourGrid full = filled(3);
+    ColourGrid full = filled(board::Green);
     std::vector<skills::Cell> group;
     for (int c = 0; c < 10; ++c) {
-        full[5][c] = 1;
+        full[5][c] = board::Red;
         group.emplace_back(5, c);
     }
     EXPECT_EQ(skills::bombVictimCells(full, group, same).size(), 20u);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/DumpViews.h"
+#include "board/BoardRules.h"
 #include "harness.h"
 
 namespace {
@@ -444,7 +445,8 @@ TEST(StartupTables, PassCountsAndAttributeLevelsByIndex) {
     EXPECT_EQ(c.passCountOf(0), 11);
     EXPECT_EQ(c.passCountOf(5), 55);
     EXPECT_EQ(c.passCountOf(1000), 55);
-    for (int colour = 0; colour < 5; ++colour) EXPECT_EQ(c.attributeLevelOf(colour), colour + 1);
+    for (int colour = 0; colour < board::kColours; ++colour)
+        EXPECT_EQ(c.attributeLevelOf(colour), colour + 1);
     EXPECT_EQ(c.attributeLevelOf(-1), 0);
     EXPECT_EQ(c.attributeLevelOf(5), 0);
 
@@ -452,7 +454,7 @@ TEST(StartupTables, PassCountsAndAttributeLevelsByIndex) {
     c.setPassCountOf(3, 7);
     EXPECT_EQ(c.currPassCountThree, 7);
     EXPECT_EQ(h.store().writes(), std::vector<std::string>{"curr_pass_count_three"});
-    c.setAttributeLevelOf(4, 6);
+    c.setAttributeLevelOf(board::White, 6);
     EXPECT_EQ(c.whiteLevelCount, 6);
     EXPECT_EQ(h.store().writes().back(), "white_level_count");
     EXPECT_EQ(h.store().flushCount(), 2);

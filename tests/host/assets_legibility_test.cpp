@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "board/BoardRules.h"
 #include "board/BodyNode.h"
 #include "colour_measure.h"
 #include "picture.h"
@@ -125,7 +126,7 @@ TEST(AssetLegibility, SimulatedVisionsKeepGreysAndConfuseTheirOwnPairs) {
 
 TEST(AssetLegibility, ASelectedDuckStandsOutFromItsRestingPicture) {
     Rgb ground = boardCellColour();
-    for (int colour = 0; colour < 5; ++colour) {
+    for (int colour = 0; colour < board::kColours; ++colour) {
         testpic::Picture p = sheet(animationSheet(colour));
         if (!p) continue;
         CellPixels idle = frame(p, 0);
@@ -146,7 +147,7 @@ TEST(AssetLegibility, ASelectedDuckStandsOutFromItsRestingPicture) {
 
 TEST(AssetLegibility, SkillFramesLookUnlikeASelection) {
     Rgb ground = boardCellColour();
-    for (int colour = 0; colour < 5; ++colour) {
+    for (int colour = 0; colour < board::kColours; ++colour) {
         testpic::Picture anim = sheet(animationSheet(colour));
         testpic::Picture skill = sheet(std::string("tex/skill_") + assetinv::kDuckNames[colour] + ".png");
         if (!anim || !skill) continue;
@@ -163,7 +164,7 @@ TEST(AssetLegibility, SkillFramesLookUnlikeASelection) {
 TEST(AssetLegibility, EveryPairOfColoursStaysApartForEveryViewer) {
     Rgb ground = boardCellColour();
     CellPixels idle[5];
-    for (int colour = 0; colour < 5; ++colour) {
+    for (int colour = 0; colour < board::kColours; ++colour) {
         testpic::Picture p = sheet(animationSheet(colour));
         if (!p) return;
         idle[colour] = frame(p, 0);
@@ -192,7 +193,7 @@ TEST(AssetLegibility, EveryPairOfColoursStaysApartForEveryViewer) {
 }  // namespace
 
 TEST(AssetLegibility, EachMarkingIsLargeCentredAndContrastsWithItsBody) {
-    for (int colour = 0; colour < 5; ++colour) {
+    for (int colour = 0; colour < board::kColours; ++colour) {
         const char* name = assetinv::kDuckNames[colour];
         Rgb body = rgb(assetinv::kDuckBody[colour]), mark = rgb(assetinv::kDuckMark[colour]);
         EXPECT_GE(measure::contrast(body, mark), 3.0) << name;

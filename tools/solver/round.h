@@ -13,9 +13,11 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardRules.h"
+
 namespace solver {
 
-constexpr int kRows = 11, kColumns = 10, kColours = 5, kStride = 12;
+constexpr int kRows = board::kRows, kColumns = board::kColumns, kColours = board::kColours, kStride = 12;
 using Mask = unsigned __int128;
 
 constexpr int bitOf(int row, int column) {
@@ -35,7 +37,7 @@ inline int countOf(Mask m) {
     return bitsIn(uint64_t(m)) + bitsIn(uint64_t(m >> 64));
 }
 
-/// Colour indices 0..4 (yellow, red, blue, green, white), -1 for a free cell; [row][column], row 0 at
+/// board::Colour values (yellow, red, blue, green, white), -1 for a free cell; [row][column], row 0 at
 /// the bottom.
 using Grid = std::array<std::array<int8_t, kColumns>, kRows>;
 
