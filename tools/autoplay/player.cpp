@@ -115,7 +115,7 @@ T* runningAs() {
 std::array<int, 5> skillLevels() {
     const GameConfig& cfg = GameConfig::getSingleton();
     std::array<int, 5> levels{};
-    for (int c = 0; c < 5; ++c) levels[size_t(c)] = cfg.attributeLevelOf(c);
+    for (int c = 0; c < board::kColours; ++c) levels[size_t(c)] = cfg.attributeLevelOf(c);
     return levels;
 }
 
@@ -427,7 +427,8 @@ bool Player::onGameplay() {
 
 int Player::bestTowards(int kind) const {
     // Round-end colour kinds 18..22 name red, white, yellow, blue, green.
-    static constexpr int kLeftColour[5] = {1, 4, 0, 2, 3};
+    static constexpr int kLeftColour[5] = {board::Red, board::White, board::Yellow, board::Blue,
+                                           board::Green};
     if (kind >= 0 && kind < kColours) return largestPop_[size_t(kind)];
     if (kind >= 18 && kind <= 22) return fewestLeft_[size_t(kLeftColour[kind - 18])];
     if (kind == 5 || kind == 7) return fewestLeft_[5];

@@ -9,7 +9,7 @@ namespace autoplay {
 
 int nextPurchase(const std::array<int, 5>& skillLevels, int money) {
     int colour = -1;
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < board::kColours; ++c) {
         const int level = skillLevels[size_t(c)];
         if (!attribute::canRaise(level)) continue;
         if (colour < 0 || attribute::priceFrom(level) < attribute::priceFrom(skillLevels[size_t(colour)]))
@@ -51,7 +51,7 @@ bool isNewPlayer(const GameConfig& cfg) {
     const Progress fresh;
     for (int map = 1; map <= GameConfig::kMaps; ++map)
         if (cfg.passCountOf(map) != 0) return false;
-    for (int c = 0; c < 5; ++c)
+    for (int c = 0; c < board::kColours; ++c)
         if (cfg.attributeLevelOf(c) != 0) return false;
     return cfg.money == fresh.money && cfg.curExp == fresh.exp && cfg.roleLevel == fresh.roleLevel &&
            cfg.totalRankScore == fresh.rankScore && cfg.bigLevelPassCount <= fresh.mapsOpen &&
@@ -61,7 +61,7 @@ bool isNewPlayer(const GameConfig& cfg) {
 void applyProgress(const Progress& p, GameConfig& cfg) {
     for (int map = 1; map <= GameConfig::kMaps; ++map) cfg.setPassCountOf(map, p.passed[size_t(map - 1)]);
     cfg.setBigLevelPassCount(p.mapsOpen);
-    for (int c = 0; c < 5; ++c) cfg.setAttributeLevelOf(c, p.skills[size_t(c)]);
+    for (int c = 0; c < board::kColours; ++c) cfg.setAttributeLevelOf(c, p.skills[size_t(c)]);
     cfg.setMoney(p.money);
     cfg.setRoleLevel(p.roleLevel);
     cfg.setCurExp(p.exp);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "board/BoardRules.h"
+
 namespace autoplay {
 
 namespace {
@@ -79,7 +81,7 @@ bool columnEmpty(const Board& b, int c) {
 
 // Round-end colour kinds 18..22 name red, white, yellow, blue, green.
 int colourOfLeftKind(int kind) {
-    static constexpr int colours[5] = {1, 4, 0, 2, 3};
+    static constexpr int colours[5] = {board::Red, board::White, board::Yellow, board::Blue, board::Green};
     return kind >= 18 && kind <= 22 ? colours[kind - 18] : -1;
 }
 

@@ -11,7 +11,7 @@ namespace solver {
 
 namespace {
 
-constexpr int kYellow = 0, kRed = 1, kBlue = 2, kGreen = 3, kWhite = 4;
+using board::Blue, board::Green, board::Red, board::White, board::Yellow;
 constexpr uint32_t kColumnBits = (1u << kRows) - 1;
 
 constexpr Mask columnMask(int column) {
@@ -176,13 +176,13 @@ bool allMissionsComplete(const Counters& c) {
 
 PopEffect Round::pop(int row, int column, const Rules& rules, Counters& c, Random& random) {
     const PopEffect e = popBeforeDraw(row, column, rules, c);
-    if (e.skill && e.colour == kBlue) drawBlue(e, random);
+    if (e.skill && e.colour == Blue) drawBlue(e, random);
     return e;
 }
 
 PopEffect Round::popGroup(Mask group, int colour, const Rules& rules, Counters& c, Random& random) {
     const PopEffect e = popFound(group, colour, rules, c);
-    if (e.skill && e.colour == kBlue) drawBlue(e, random);
+    if (e.skill && e.colour == Blue) drawBlue(e, random);
     return e;
 }
 
@@ -203,7 +203,7 @@ PopEffect Round::popFound(Mask group, int k, const Rules& rules, Counters& c) {
     // The most common colour among the ducks outside the group, taken when the group is selected
     // (only the blue and green skills use it).
     const int common =
-        e.skill && (k == kBlue || k == kGreen) ? skills::maxColour(countsOf(colours_, group)) : -1;
+        e.skill && (k == Blue || k == Green) ? skills::maxColour(countsOf(colours_, group)) : -1;
     for (int i = 0; i < 2; ++i)
         if (!c.complete[size_t(i)] &&
             missions::popCompletes(rules.kind[size_t(i)], rules.number[size_t(i)], k, n))
@@ -212,17 +212,17 @@ PopEffect Round::popFound(Mask group, int k, const Rules& rules, Counters& c) {
     int boomSize = n;
     int drop = -1;
     Mask gone = group;
-    if (e.skill && k == kRed) {
-        const Mask victims = around(group) & occupied() & ~colours_[kRed];
+    if (e.skill && k == Red) {
+        const Mask victims = around(group) & occupied() & ~colours_[Red];
         e.victims = countOf(victims);
         gone |= victims;
         e.points = base + board::groupScore(std::min(e.victims, 16));
         boomSize = n - 2;  // the bomb's popup and praise are those of a group two smaller
     } else {
         e.points = base;
-        if (e.skill && k == kYellow) e.points += skills::yellowExtra(level, base);
-        if (e.skill && k == kWhite) e.points += skills::whiteBonus(level);
-        if (e.skill && k == kGreen) drop = e.recolour = common;
+        if (e.skill && k == Yellow) e.points += skills::yellowExtra(level, base);
+        if (e.skill && k == White) e.points += skills::whiteBonus(level);
+        if (e.skill && k == Green) drop = e.recolour = common;
     }
     c.score = board::addScore(c.score, e.points);
     notePraise(rules, c, boomSize);
@@ -233,7 +233,7 @@ PopEffect Round::popFound(Mask group, int k, const Rules& rules, Counters& c) {
     settle(drop);
     if (drop >= 0) e.recoloured = countOf(occupied()) - countOf(before);
 
-    if (e.skill && k == kBlue) {
+    if (e.skill && k == Blue) {
         e.recolour = common;
         // L + 8 ducks of other colours, or all of them when fewer are left.
         e.recoloured = std::min(std::min(level, 110) + 8, countOf(occupied() & ~colours_[size_t(common)]));

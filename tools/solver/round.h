@@ -13,9 +13,11 @@
 #include <optional>
 #include <vector>
 
+#include "board/BoardRules.h"
+
 namespace solver {
 
-constexpr int kRows = 11, kColumns = 10, kColours = 5, kStride = 12;
+constexpr int kRows = board::kRows, kColumns = board::kColumns, kColours = board::kColours, kStride = 12;
 using Mask = unsigned __int128;
 
 constexpr int bitOf(int row, int column) {
@@ -35,7 +37,7 @@ inline int countOf(Mask m) {
     return bitsIn(uint64_t(m)) + bitsIn(uint64_t(m >> 64));
 }
 
-/// Colour indices 0..4 (yellow, red, blue, green, white), -1 for a free cell; [row][column], row 0 at
+/// board::Colour values (yellow, red, blue, green, white), -1 for a free cell; [row][column], row 0 at
 /// the bottom.
 using Grid = std::array<std::array<int8_t, kColumns>, kRows>;
 
@@ -180,10 +182,11 @@ inline Mask Round::largestGroupOf(int colour, int moreThan, int& size) const {
     Mask best = 0;
     int bestSize = moreThan;
     // A group larger than the best so far needs more ducks than that among those not yet filled.
-    while (left && countOf(left) > bestSize) {
+    for (int leftCount = countOf(left); leftCount > bestSize;) {
         const Mask g = grow(lowestBit(left), all);
         left &= ~g;
         const int n = countOf(g);
+        leftCount -= n;
         if (n > bestSize) best = g, bestSize = n;
     }
     size = best ? bestSize : 0;

@@ -75,12 +75,13 @@ struct Searcher {
     long nodes = 0;
     std::vector<Move> scratch;
 
-    // Greedy to the end: the largest group not of the kept colour, the kept colour's last.
-    double playout(Round r, Counters c, Progress p, std::vector<Move>* moves, Counters* endOut = nullptr) {
+    // Greedy to the end: the largest group not of the kept colour, the kept colour's last. At most
+    // `pops` pops: the green skill drops new ducks, so a round need not shrink, and a line is judged
+    // where it stands after kMaxPlayout pops in all (the search's own pops included).
+    double playout(Round r, Counters c, Progress p, std::vector<Move>* moves, Counters* endOut = nullptr,
+                   int pops = kMaxPlayout) {
         const int keep = keptColour(r, c, rules);
-        // The green skill drops new ducks, so a round need not shrink: a play-out stops after
-        // kMaxPlayout pops and is judged where it stands.
-        for (int step = 0; step < kMaxPlayout; ++step) {
+        for (int step = 0; step < pops; ++step) {
             // Ties go to the lower colour index, then to the group with the lower first cell.
             Mask pick = 0;
             int pickSize = 0, pickColour = -1;
@@ -148,7 +149,11 @@ Line bestLine(const Round& round, const Rules& rules, const Counters& counters, 
                     child.round.hash() ^ (uint64_t(child.counters.score) * 0x9e3779b97f4a7c15ull);
                 s.scratch.clear();
                 Counters end;
-                child.value = s.playout(child.round, child.counters, child.progress, &s.scratch, &end);
+                // A line longer than a play-out may be is one whose round does not end (a green
+                // skill that rebuilds the board it fired on can be popped for ever at a profit).
+                const int depth = int(st.moves.size()) + 1;
+                child.value = s.playout(child.round, child.counters, child.progress, &s.scratch, &end,
+                                        std::max(0, kMaxPlayout - depth));
                 if (child.value > best.value) {
                     best.value = child.value;
                     best.end = end;
@@ -156,7 +161,7 @@ Line bestLine(const Round& round, const Rules& rules, const Counters& counters, 
                     best.moves.push_back(m);
                     best.moves.insert(best.moves.end(), s.scratch.begin(), s.scratch.end());
                 }
-                if (!child.round.hasGroup()) return;
+                if (!child.round.hasGroup() || depth >= kMaxPlayout) return;
                 auto [it, fresh] = seen.try_emplace(key, children.size());
                 if (!fresh) {
                     if (children[it->second].value >= child.value) return;
