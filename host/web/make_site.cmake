@@ -1,14 +1,14 @@
 # Completes the site folder after the game is linked: the page's static files, the home-screen
 # icons, and the service worker, whose cache is named after a hash of every file it keeps.
 #   cmake -DSRC=site-sources -DOUT=site -DICONS=folder-with-icons -P make_site.cmake
-foreach(f index.html loader.js manifest.webmanifest)
+foreach(f index.html saves.js loader.js manifest.webmanifest)
   configure_file(${SRC}/${f} ${OUT}/${f} COPYONLY)
 endforeach()
 foreach(f icon-192.png icon-512.png)
   configure_file(${ICONS}/${f} ${OUT}/${f} COPYONLY)
 endforeach()
 
-set(files index.html loader.js manifest.webmanifest icon-192.png icon-512.png lakeshine.js lakeshine.wasm lakeshine.data)
+set(files index.html saves.js loader.js manifest.webmanifest icon-192.png icon-512.png lakeshine.js lakeshine.wasm lakeshine.data)
 set(hashes "")
 set(list "\"./\"")
 foreach(f IN LISTS files)

@@ -1,7 +1,7 @@
 // The web host: the game in a browser page. One fixed 1/60 s game step per animation frame (a few
 // more to catch up after a stall, never a burst), the canvas at the device pixel ratio, touch and
 // mouse as taps, page visibility as background and foreground, and the settings store on a folder
-// the page keeps in IndexedDB. The page's script (shell.html) mounts that folder before main runs.
+// the page keeps in IndexedDB. The page's script (saves.js) loads that folder before main runs.
 #include <SDL.h>
 #include <emscripten.h>
 #include <sqlite3.h>
@@ -204,7 +204,9 @@ bool WebHost::setUp() {
     }
     interval_ = sm.getAnimationInterval() > 0 ? sm.getAnimationInterval() : 1.0 / 60.0;
     clock_ = host::FrameClock(interval_, kMaxStepsPerFrame, kMaxElapsed);
-    if (store_->connection()) changesSynced_ = sqlite3_total_changes64(store_->connection());
+    // What the launch wrote (a first run's values, a fresh store beside a damaged one moved aside) is
+    // copied at the first frame, not left for the first change the player makes.
+    changesSynced_ = -1;
     last_ = seconds();
     return true;
 }

@@ -1,7 +1,8 @@
 // The web build in Debian's headless Chromium, on a phone's viewport with touch: a seeded session
 // from the title to a passed level by touch, whose every dump must equal the desktop binary's for the
 // same seed and taps; then reload (saves kept), offline reload, mouse clicks, hiding and showing the
-// page, and the loading message for a missing file. Fails with a list of what went wrong.
+// page, a browser restart, no storage, the saves under storage faults (storage_faults.js), and the
+// loading message for a missing file. Fails with a list of what went wrong.
 //   node browser_test.js --site DIR --desktop BINARY --assets DIR [--shots DIR] [--chromium PATH]
 "use strict";
 const { spawnSync } = require("child_process");
@@ -10,6 +11,7 @@ const os = require("os");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 const pageTools = require("./page_tools");
+const { storageFaults, records, pop } = require("./storage_faults");
 const { findChromium, launchOptions, startServer, openGame, largestGroup } = pageTools;
 
 const SEED = 7;
@@ -293,22 +295,71 @@ async function main() {
     check(problems.length === 0, "no console errors or warnings: " + problems.join(" | "));
     await page.setOfflineMode(false);
 
-    // ---- no storage (a private window that refuses IndexedDB): one message, and the game plays ----
+    // ---- a browser restart: Chromium closed completely and started again on the same profile ----
+    console.log("browser restart");
+    await page.evaluate(() => lakeshine.saved());
+    const storeNow = JSON.parse(await dumpOf(page)).store;
+    const recordsBefore = await records(page);
+    await browser.close();
+    browser = await puppeteer.launch(launchOptions(chromium, profile));
+    {
+      const p = await browser.newPage();
+      // Read before the game runs: its start may write the store again.
+      await p.goto(server.url + "version.txt");
+      const recordsAfter = await records(p);
+      check(JSON.stringify(recordsAfter) === JSON.stringify(recordsBefore),
+        "after a browser restart IndexedDB holds the saves byte for byte (" + Object.keys(recordsAfter).join(", ") + ")");
+      await openGame(p, server.url);
+      d = JSON.parse(await dumpOf(p));
+      check(firstDifference(d.store, storeNow, "store") === null,
+        "after a browser restart the store is as before: " + firstDifference(d.store, storeNow, "store"));
+      check(d.store.money === storeBefore.money && d.store.curr_pass_count_one === storeBefore.curr_pass_count_one,
+        "money and passed levels survive a browser restart");
+      await p.close();
+    }
+
+    // ---- no storage (a private window that refuses IndexedDB): one message each visit, the game
+    // plays, and what an earlier visit saved is still there once storage is back ----
     {
       const ctx = await browser.createBrowserContext();
+      const first = await ctx.newPage();
+      await openGame(first, server.url);
+      await first.waitForFunction("JSON.parse(lakeshine.dump()).frame > 10", { timeout: 30000, polling: 100 });
+      await first.evaluate(() => lakeshine.saved());
+      const saved = JSON.parse(await dumpOf(first)).store;
+      const kept = Object.keys(await records(first));
+      check(kept.includes("/save/settings.sqlite3"), "a first visit is saved before the player changes anything (" + kept + ")");
+      await first.close();
       const p = await ctx.newPage();
       await p.evaluateOnNewDocument(() => Object.defineProperty(window, "indexedDB", { get: () => undefined }));
-      await openGame(p, server.url);
-      const note = await p.evaluate(() => lakeshine.notices.join(" | "));
-      check(note && /cannot be saved/.test(note), "without storage the page says progress cannot be saved (" + note + ")");
-      await p.waitForFunction("JSON.parse(lakeshine.dump()).frame > 60", { timeout: 30000, polling: 100 });
-      const at = designToClient(320, 200);
-      await p.mouse.click(at.x, at.y);
-      const went = await p.waitForFunction("JSON.parse(lakeshine.dump()).scene === 'SelectMapScene'", { timeout: 20000, polling: 100 })
-        .then(() => true).catch(() => false);
-      check(went, "without storage the game still plays");
+      for (const visit of ["", "after a reload, "]) {
+        if (visit) await p.reload({ waitUntil: "load" }).then(() => openGame(p, server.url + "?step=manual"));
+        else await openGame(p, server.url + "?step=manual");
+        const notes = await p.evaluate(() => lakeshine.notices.slice());
+        check(notes.length === 1 && /cannot be saved/.test(notes[0]),
+          visit + "without storage the page says once that progress cannot be saved (" + notes.join(" | ") + ")");
+        await run(p, "wait 2");
+        const at = designToClient(320, 200);
+        await p.mouse.click(at.x, at.y);
+        await run(p, "wait 3");
+        d = JSON.parse(await dumpOf(p));
+        check(d.scene === "SelectMapScene", visit + "without storage the game still plays (" + d.scene + ")");
+        // On to a level and a pop: a score only this visit knows.
+        for (const c of ["tap 156 396", "wait 3", "tap 140 830", "wait 3", "tap 320 332", "wait 7"]) await run(p, c);
+        const score = await pop(p);
+        check(score > 0, visit + "without storage a pop scores (" + score + ")");
+      }
+      await p.close();
+      const back = await ctx.newPage();
+      await openGame(back, server.url);
+      const again = JSON.parse(await dumpOf(back)).store;
+      check(firstDifference(again, saved, "store") === null,
+        "storage back, the saves of the visit before are there: " + firstDifference(again, saved, "store"));
+      check((await back.evaluate(() => lakeshine.notices.length)) === 0, "storage back, the page says nothing");
       await ctx.close();
     }
+
+    await storageFaults(browser, server.url, check);
 
     // ---- a file that does not arrive: the loading screen says so ----
     console.log("missing files");

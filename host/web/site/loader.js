@@ -1,6 +1,7 @@
 // The page around the game: checks that the browser can run it, shows the download's progress,
-// mounts the saves folder from IndexedDB before the game starts, copies it back after each flush
-// and when the page is hidden, registers the service worker, and exports `lakeshine` for tests.
+// has the saves folder loaded from IndexedDB before the game starts and copied back after each
+// flush and when the page is hidden (saves.js), registers the service worker, and exports
+// `lakeshine` for tests.
 (function () {
   "use strict";
 
@@ -19,18 +20,31 @@
     message.textContent = text;
   }
 
-  var notices = [];
-  // One message per visit: the player needs to know once, not at every flush. It stays for a while
-  // after the game appears (a message shown during a slow download would otherwise go unseen).
-  function notice(text) {
-    if (notices.length) return;
+  var notices = [], noticeKinds = {};
+  // At most one message of each kind a visit (the player needs to know once, not at every flush).
+  // The newest is shown, and stays for a while after the game appears (a message shown during a
+  // slow download would otherwise go unseen).
+  function notice(text, kind) {
+    kind = kind || "page";
+    if (noticeKinds[kind]) return;
+    noticeKinds[kind] = true;
     notices.push(text);
     noticeBox.textContent = text;
     noticeBox.hidden = false;
     if (started) hideNoticeLater();
   }
+  var hideTimer = null;
   function hideNoticeLater() {
-    setTimeout(function () { noticeBox.hidden = true; }, 8000);
+    if (hideTimer) clearTimeout(hideTimer);
+    hideTimer = setTimeout(function () { hideTimer = null; noticeBox.hidden = true; }, 8000);
+  }
+  // The settings store's own reports (a damaged save moved aside, a store that cannot be written),
+  // in the player's words; the store's line itself is in the console.
+  function storeNotice(line) {
+    if (/started a fresh one/.test(line) && !/cannot be saved/.test(line))
+      notice("The saved progress was damaged and could not be read; it was kept aside and the game starts afresh.", "store");
+    else if (/cannot be saved|could not be saved/.test(line))
+      notice("Progress cannot be saved in this browser; the game plays without it.", "store");
   }
 
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
@@ -66,48 +80,9 @@
   if (params.get("ads") === "none") options.ads = 0;
   if (params.get("step") === "manual") options.manual = 1;
 
-  var storage = { ok: true, syncing: false, again: false, waiters: [] };
-
-  function settle() {
-    var w = storage.waiters;
-    storage.waiters = [];
-    w.forEach(function (f) { f(); });
-  }
-
-  // Copies the saves folder into IndexedDB; a copy asked for while one runs follows it.
-  function sync() {
-    if (!storage.ok) return;
-    if (storage.syncing) { storage.again = true; return; }
-    storage.syncing = true;
-    FS.syncfs(false, function (err) {
-      storage.syncing = false;
-      if (err) {
-        storage.ok = false;
-        notice("Progress cannot be saved: the browser refused the storage (" + (err.message || err) + ").");
-        settle();
-        return;
-      }
-      if (storage.again) { storage.again = false; sync(); return; }
-      settle();
-    });
-  }
-
   function mountSaves() {
-    FS.mkdir("/save");
-    try {
-      if (!window.indexedDB) throw new Error("no IndexedDB");
-      FS.mount(IDBFS, {}, "/save");
-    } catch (e) {
-      storage.ok = false;
-      notice("Progress cannot be saved in this browser (no persistent storage); the game plays without it.");
-      return;
-    }
     addRunDependency("lakeshine-saves");
-    FS.syncfs(true, function (err) {
-      if (err) {
-        storage.ok = false;
-        notice("Progress cannot be saved in this browser (storage unavailable); the game plays without it.");
-      }
+    LakeshineSaves.mount(FS, "/save", function (kind, text) { notice(text, "saves-" + kind); }, function () {
       removeRunDependency("lakeshine-saves");
     });
   }
@@ -142,8 +117,8 @@
     onAbort: function () {
       fail("Lakeshine could not be loaded: a file of the game did not arrive. Check the connection and reload the page.");
     },
-    lakeshineNotice: notice,
-    lakeshineSync: sync,
+    lakeshineNotice: storeNotice,
+    lakeshineSync: function () { LakeshineSaves.sync(); },
     lakeshineStarted: function () {
       started = true;
       loading.hidden = true;
@@ -166,11 +141,16 @@
 
   // Hidden page: the game goes to the background (frames and music stop, the store is flushed and
   // copied); shown again: it comes back where it was.
+  // A copy that failed earlier is tried again at once, as the page may not come back.
   document.addEventListener("visibilitychange", function () {
-    if (started) Module._lakeshine_set_hidden(document.hidden ? 1 : 0);
+    if (!started) return;
+    Module._lakeshine_set_hidden(document.hidden ? 1 : 0);
+    if (document.hidden) LakeshineSaves.sync();
   });
   window.addEventListener("pagehide", function () {
-    if (started) Module._lakeshine_flush();
+    if (!started) return;
+    Module._lakeshine_flush();
+    LakeshineSaves.sync();
   });
 
   var loader = document.createElement("script");
@@ -197,14 +177,10 @@
     frameLog: function () {
       return JSON.parse(Module.ccall("lakeshine_frame_log", "string", [], []));
     },
-    // Resolves once every copy of the saves into IndexedDB asked for so far has finished.
-    saved: function () {
-      return new Promise(function (resolve) {
-        if (!storage.syncing) resolve(); else storage.waiters.push(resolve);
-      });
-    },
-    storageOk: function () { return storage.ok; },
-    // The messages shown to the player (at most one a visit).
+    // Resolves once every copy of the saves into IndexedDB started so far has finished.
+    saved: function () { return LakeshineSaves.saved(); },
+    storageOk: function () { return LakeshineSaves.ok(); },
+    // The messages shown to the player (at most one of each kind a visit).
     notices: notices,
     // Milliseconds from the navigation to the first frame of the title.
     timing: timing
