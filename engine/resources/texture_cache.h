@@ -43,7 +43,8 @@ class TextureCache {
     bool retainsPixels() const { return retainPixels_; }
 
     // Decoding ahead of use, for hosts with idle time at the end of a frame and no thread to decode
-    // on (the browser page); nothing else changes what is read or loaded when.
+    // on (the browser page); nothing else changes what is read or loaded when. A host that calls it
+    // also decodes preloaded pictures no frame has drawn yet (within the 32 MiB held).
     /// Without retained pixels: decodes pictures that wait in the cache undecoded (made from their
     /// header and not yet taken by a backend) for about `seconds`: first those something besides the
     /// cache holds (a sprite or a frame: a frame may draw them soon), largest first, then those only
