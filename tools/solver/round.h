@@ -182,10 +182,11 @@ inline Mask Round::largestGroupOf(int colour, int moreThan, int& size) const {
     Mask best = 0;
     int bestSize = moreThan;
     // A group larger than the best so far needs more ducks than that among those not yet filled.
-    while (left && countOf(left) > bestSize) {
+    for (int leftCount = countOf(left); leftCount > bestSize;) {
         const Mask g = grow(lowestBit(left), all);
         left &= ~g;
         const int n = countOf(g);
+        leftCount -= n;
         if (n > bestSize) best = g, bestSize = n;
     }
     size = best ? bestSize : 0;
