@@ -4,6 +4,7 @@
 // the page keeps in IndexedDB. The page's script (saves.js) loads that folder before main runs.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "autoplay_run.h"
 #include "dump.h"
 #include "engine/core/random.h"
 #include "engine/director/scene_manager.h"
@@ -49,6 +51,7 @@ constexpr double kDecodeAheadShare = 0.6;
 // so that nothing (a screen that kept bringing pictures) can slow the game down for long.
 constexpr int kMaxHeldFrames = 8;
 constexpr int kStepsBetweenWaits = 10;
+constexpr double kNoTimeLimit = 3600;  // seconds: decode every waiting picture
 
 // What one drawn animation frame cost, for lakeshine.frameLog().
 struct FrameRecord {
@@ -64,6 +67,7 @@ class WebHost {
     bool setUp();
     void animationFrame();
     std::string run(const std::string& line);
+    std::string tour();
     std::string dump(bool withSprites);
     /// The drawn animation frames since the last call, as JSON arrays of equal length: "work" (ms of
     /// steps and drawing), "ahead" (ms of decoding ahead after it), "late" (pictures the drawing
@@ -75,6 +79,7 @@ class WebHost {
 
   private:
     void step();
+    void runFrames(long n);
     size_t decodeAhead(double frameStart, double period);
     void noteFrame(double start, double drawn, double aheadBefore, uint64_t lateBefore);
     void handleEvent(const SDL_Event& e);
@@ -414,29 +419,71 @@ std::string WebHost::takeFrameLog() {
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Only the last of the frames is drawn on the page (a test's long waits would otherwise draw
+// thousands of frames nobody sees); the others go to the null renderer, as headless frames do. The
+// touches the page has received are delivered first. Pictures are decoded ahead as in real time, but
+// without a time limit, so that a stepped session decodes the same pictures late on every run: those
+// a step brings and draws at once.
+void WebHost::runFrames(long n) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    auto& cache = engine::TextureCache::instance();
+    auto decodeAll = [&] { cache.decodePending(kNoTimeLimit); };
+    uint64_t headers = cache.headerReadCount();
+    backends_->observer.setInner(&nullRenderer_);
+    for (long i = 0; i + 1 < n; ++i) {
+        step();
+        if (cache.headerReadCount() != headers) decodeAll(), headers = cache.headerReadCount();
+    }
+    backends_->observer.setInner(renderer_.get());
+    if (n > 0) {
+        step();
+        renderer_->present();
+        decodeAll();
+    }
+    syncIfChanged();
+}
+
+// The desktop's --tour on the page, stepped as a script: every screen by taps and a level played,
+// each stop drawn on the page. Returns JSON: the stops in order with the page's memory there (bytes of
+// JavaScript heap and of WebAssembly memory), the tour's lines and complaints, and its status (0
+// when every stop showed its screen).
+std::string WebHost::tour() {
+    nlohmann::json stops = nlohmann::json::array(), lines = nlohmann::json::array(),
+                   complaints = nlohmann::json::array();
+    autoplay::HostAccess access;
+    access.frames = [this](int n) {
+        runFrames(n);
+        return true;
+    };
+    access.levelDone = [this] {
+        backends_->calls.clear();
+        backends_->audio->log().clearCalls();
+    };
+    access.print = [&](const std::string& l) { lines.push_back(l); };
+    access.complain = [&](const std::string& l) { complaints.push_back(l); };
+    const int status = autoplay::tour(access, [&](const std::string& name) {
+        const double js =
+            EM_ASM_DOUBLE({ return performance.memory ? performance.memory.totalJSHeapSize : 0; });
+        stops.push_back({{"name", name}, {"js", js}, {"wasm", double(emscripten_get_heap_size())}});
+        return true;
+    });
+    return nlohmann::json{{"status", status}, {"stops", stops}, {"lines", lines}, {"complaints", complaints}}
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // The desktop's script commands, run at once: "frames N" also delivers the touches the page has
-// received since the last frame, so a test can tap through the page and step like a script.
+// received since the last frame, so a test can tap through the page and step like a script. "tour"
+// runs the tour (see tour()).
 std::string WebHost::run(const std::string& line) {
+    if (line == "tour") return tour();
     host::Command c;
     std::string error;
     if (!host::parseCommand(line, interval_, c, error)) return "error: " + error;
     auto& sm = engine::SceneManager::instance();
     // Only the last frame of a run is drawn on the page (a test's long waits would otherwise draw
     // thousands of frames nobody sees); the others go to the null renderer, as headless frames do.
-    auto frames = [&](long n) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handleEvent(e);
-        backends_->observer.setInner(&nullRenderer_);
-        for (long i = 0; i + 1 < n; ++i) step();
-        backends_->observer.setInner(renderer_.get());
-        if (n > 0) {
-            step();
-            renderer_->present();
-            // As in real time, so that a stepped session draws its pictures the same way.
-            decodeAhead(seconds(), interval_);
-        }
-        syncIfChanged();
-    };
+    auto frames = [&](long n) { runFrames(n); };
     switch (c.kind) {
         case host::Command::None:
             break;
@@ -506,6 +553,12 @@ EMSCRIPTEN_KEEPALIVE const char* lakeshine_run(const char* line) {
 
 EMSCRIPTEN_KEEPALIVE const char* lakeshine_frame_log() {
     returned = theHost ? theHost->takeFrameLog() : std::string("null");
+    return returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lakeshine_decodes() {
+    auto& cache = engine::TextureCache::instance();
+    returned = nlohmann::json{{"late", cache.lateDecodeCount()}, {"ahead", cache.aheadDecodeCount()}}.dump();
     return returned.c_str();
 }
 
