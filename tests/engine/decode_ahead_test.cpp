@@ -214,9 +214,11 @@ TEST(SlicedDecode, DamagedFilesGiveNothingAsDecodeImageDoes) {
 
 // ---- the texture cache's waiting pictures ----
 
-class DecodeAhead : public restest::ResourceTest {
+// A cache that makes textures from their headers alone, as the page's does, over an asset folder.
+class HeaderOnlyCache : public restest::ResourceTest {
   protected:
-    DecodeAhead() : restest::ResourceTest(LAKESHINE_ASSETS_DIR) {}
+    explicit HeaderOnlyCache(std::string root = LAKESHINE_TEST_DATA)
+        : restest::ResourceTest(std::move(root)) {}
     void SetUp() override {
         restest::ResourceTest::SetUp();
         engine::TextureCache::instance().setRetainPixels(false);
@@ -225,6 +227,12 @@ class DecodeAhead : public restest::ResourceTest {
         engine::TextureCache::instance().setRetainPixels(true);
         restest::ResourceTest::TearDown();
     }
+};
+
+// Over the shipped pictures.
+class DecodeAhead : public HeaderOnlyCache {
+  protected:
+    DecodeAhead() : HeaderOnlyCache(LAKESHINE_ASSETS_DIR) {}
     static std::vector<uint8_t> pixelsOfFile(const std::string& path) {
         return engine::decodeImage(*engine::Assets::read(path))->rgba;
     }
@@ -334,17 +342,8 @@ TEST_F(DecodeAhead, NothingIsDecodedAheadWhenTheCacheKeepsPixelsOrForUploadedTex
     EXPECT_EQ(cache.aheadDecodeCount(), ahead);
 }
 
-class DecodeAheadDamaged : public restest::ResourceTest {
-  protected:
-    void SetUp() override {
-        restest::ResourceTest::SetUp();
-        engine::TextureCache::instance().setRetainPixels(false);
-    }
-    void TearDown() override {
-        engine::TextureCache::instance().setRetainPixels(true);
-        restest::ResourceTest::TearDown();
-    }
-};
+// Over the test data's damaged files.
+using DecodeAheadDamaged = HeaderOnlyCache;
 
 TEST_F(DecodeAheadDamaged, ADamagedPictureIsReportedOnceWhenDrawnNotWhenDecodedAhead) {
     auto& cache = engine::TextureCache::instance();
