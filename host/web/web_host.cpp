@@ -19,19 +19,16 @@
 #include "dump.h"
 #include "engine/core/random.h"
 #include "engine/director/scene_manager.h"
-#include "engine/platform.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/texture_cache.h"
-#include "engine/services/local_services.h"
 #include "engine/store/sqlite_store.h"
 #include "frame_clock.h"
+#include "game_backends.h"
 #include "gesture_audio.h"
-#include "hint/Hint.h"
 #include "recorders.h"
 #include "script.h"
-#include "solver/hint_provider.h"
 
 namespace {
 
@@ -107,17 +104,10 @@ class WebHost {
     int stepsSinceWait_ = kStepsBetweenWaits;  // steps run since the last wait began
 
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<engine::SqliteStore> store_;
-    webhost::GestureAudio sdlAudio_;  // opened on the first touch or click
-    std::unique_ptr<host::RecordedAudio> audio_;
-    engine::CallLog calls_;
-    std::unique_ptr<engine::LocalServices> services_;
-    std::unique_ptr<engine::LocalAds> ads_;
-    std::unique_ptr<host::LoggedServices> loggedServices_;
-    std::unique_ptr<host::LoggedAds> loggedAds_;
+    webhost::GestureAudio sdlAudio_;                // opened on the first touch or click
+    std::unique_ptr<host::GameBackends> backends_;  // after sdlAudio_: its audio plays through it
     std::unique_ptr<engine::SdlRenderer> renderer_;
     engine::NullRenderer nullRenderer_;
-    host::ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
 };
 
@@ -165,12 +155,8 @@ bool WebHost::setUp() {
     manual_ = pageOption("manual", 0) != 0;
 
     engine::SqliteStore::setReporter(reportStore);
-    store_ = std::make_unique<engine::SqliteStore>(kSaveDir);
-    audio_ = std::make_unique<host::RecordedAudio>(sdlAudio_);
-    services_ = std::make_unique<engine::LocalServices>(store_->connection());
-    ads_ = std::make_unique<engine::LocalAds>(pageOption("ads", 1) != 0);
-    loggedServices_ = std::make_unique<host::LoggedServices>(*services_, calls_);
-    loggedAds_ = std::make_unique<host::LoggedAds>(*ads_, calls_);
+    backends_ = std::make_unique<host::GameBackends>(kSaveDir, pageOption("ads", 1) != 0);
+    backends_->playThrough(sdlAudio_);
 
     // The canvas is sized by the page's style sheet (the whole viewport); SDL sizes its pixels at the
     // device pixel ratio and reports each change of the viewport as a resize.
@@ -182,26 +168,12 @@ bool WebHost::setUp() {
         return false;
     }
     renderer_->setPresentOnEndFrame(false);
-    observer_.setInner(renderer_.get());
+    backends_->observer.setInner(renderer_.get());
 
-    engine::Platform platform;
-    platform.store = store_.get();
-    platform.audio = audio_.get();
-    platform.services = loggedServices_.get();
-    platform.ads = loggedAds_.get();
-    platform.renderer = &observer_;
-    engine::install(platform);
-
-    auto& sm = engine::SceneManager::instance();
-    sm.setRenderer(&observer_);
-    app_ = std::make_unique<AppDelegate>();
     // Hints from the solver, searched inside the request: the page has no thread to search on.
-    hint::setProvider(std::make_shared<solver::HintProvider>(false));
-    engine::Size frame = renderer_->outputSize();
-    engine::RenderView::setDefaultFrame(frame);
-    engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
-    view->setSurfaceAttributes(app_->surfaceAttributes());
-    sm.setView(view);
+    engine::RenderView* view = nullptr;
+    app_ = backends_->createGame(renderer_->outputSize(), false, view);
+    auto& sm = engine::SceneManager::instance();
     renderer_->setView(view);
     if (!app_->didFinishLaunching()) {
         std::fprintf(stderr, "the game did not start\n");
@@ -290,9 +262,7 @@ void WebHost::noteFrame(double start, double drawn, double aheadBefore, uint64_t
 }
 
 void WebHost::updateFrameSize() {
-    engine::Size out = renderer_->outputSize();
-    if (auto* view = engine::SceneManager::instance().getView(); view && out.width > 0 && out.height > 0)
-        view->setFrameSize(out);
+    host::followFrameSize(renderer_->outputSize());
 }
 
 void WebHost::handleEvent(const SDL_Event& e) {
@@ -405,14 +375,14 @@ void WebHost::setHidden(bool hidden) {
 }
 
 void WebHost::flushStore() {
-    if (store_) store_->flush();
+    if (backends_) backends_->store->flush();
     syncIfChanged();
 }
 
-// After every flush the store's file (and its log) is copied into IndexedDB; the page queues a copy
-// while one is running, so the last state always arrives.
+// After every frame that committed, the store's file (and its log) is copied into IndexedDB: the page
+// starts the copy at once, in this frame (saves.js).
 void WebHost::syncIfChanged() {
-    sqlite3* db = store_ ? store_->connection() : nullptr;
+    sqlite3* db = backends_ ? backends_->store->connection() : nullptr;
     if (!db) return;
     sqlite3_int64 changes = sqlite3_total_changes64(db);
     if (changes == changesSynced_) return;
@@ -423,12 +393,11 @@ void WebHost::syncIfChanged() {
 }
 
 engine::Vec2 WebHost::designToPixels(float x, float y) const {
-    auto* view = engine::SceneManager::instance().getView();
-    return view ? view->designToView({x, y}) : engine::Vec2{x, 1136.f - y};
+    return host::designToViewPixels(x, y);
 }
 
 std::string WebHost::dump(bool withSprites) {
-    host::DumpSources src{store_.get(), audio_.get(), &calls_, ads_.get(), &observer_};
+    host::DumpSources src = backends_->dumpSources();
     return host::dumpState(src, withSprites).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -461,12 +430,12 @@ void WebHost::runFrames(long n) {
     auto& cache = engine::TextureCache::instance();
     auto decodeAll = [&] { cache.decodePending(kNoTimeLimit); };
     uint64_t headers = cache.headerReadCount();
-    observer_.setInner(&nullRenderer_);
+    backends_->observer.setInner(&nullRenderer_);
     for (long i = 0; i + 1 < n; ++i) {
         step();
         if (cache.headerReadCount() != headers) decodeAll(), headers = cache.headerReadCount();
     }
-    observer_.setInner(renderer_.get());
+    backends_->observer.setInner(renderer_.get());
     if (n > 0) {
         step();
         renderer_->present();
@@ -488,8 +457,8 @@ std::string WebHost::tour() {
         return true;
     };
     access.levelDone = [this] {
-        calls_.clear();
-        if (audio_) audio_->log().clearCalls();
+        backends_->calls.clear();
+        backends_->audio->log().clearCalls();
     };
     access.print = [&](const std::string& l) { lines.push_back(l); };
     access.complain = [&](const std::string& l) { complaints.push_back(l); };
