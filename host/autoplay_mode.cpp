@@ -67,8 +67,8 @@ int Session::runAutoplay() {
                                 [this] {
                                     // Nothing reads these logs during autoplay; a long run must not grow
                                     // them.
-                                    calls_.clear();
-                                    if (audio_) audio_->log().clearCalls();
+                                    backends_->calls.clear();
+                                    backends_->audio->log().clearCalls();
                                 },
                                 printLine, complain};
     if (!tourDir.empty()) return runTour(access);

@@ -20,12 +20,10 @@
 #include "app/DevHooks.h"
 #include "engine/core/random.h"
 #include "engine/director/scene_manager.h"
-#include "engine/platform.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/texture_cache.h"
 #include "frame_clock.h"
 #include "hint/Hint.h"
-#include "solver/hint_provider.h"
 
 namespace host {
 
@@ -169,16 +167,6 @@ bool hasGpuDevice() {
     return false;
 }
 
-/// The game's pictures for the local ads stand-ins (drawn by the asset generator in one sheet).
-engine::LocalAds::Art standInArt() {
-    const char* sheet = "image/standin.png";
-    engine::LocalAds::Art art;
-    art.banner = {sheet, {0, 0, 640, 48}};
-    for (int i = 0; i < 3; ++i) art.card[i] = {sheet, {440.f * float(i), 48, 440, 360}};
-    art.loading = {sheet, {0, 408, 400, 96}};
-    return art;
-}
-
 }  // namespace
 
 Session::Session(Options options) : o_(std::move(options)), headless_(o_.runsHeadless()), stats_(o_.stats) {}
@@ -280,19 +268,13 @@ int Session::setUp() {
     engine::TextureCache::instance().setRetainPixels(false);
     if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
 
-    store_ = std::make_unique<engine::SqliteStore>(o_.dataDir);
+    backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled);
     if (headless_)
         sdlAudio_ = std::make_unique<SilentAudio>();
     else
         sdlAudio_ = openSoundDevice();
-    audio_ = std::make_unique<RecordedAudio>(*sdlAudio_);
-    services_ = std::make_unique<engine::LocalServices>(store_->connection());
-    if (auto fixed = sourceDateEpoch()) services_->setFixedTime(*fixed);
-    services_->setArt({{"image/standin.png", {0, 504, 560, 640}}, {"image/goldnum.png", {0, 24, 24, 34}}});
-    ads_ = std::make_unique<engine::LocalAds>(o_.adsEnabled);
-    ads_->setArt(standInArt());
-    loggedServices_ = std::make_unique<LoggedServices>(*services_, calls_);
-    loggedAds_ = std::make_unique<LoggedAds>(*ads_, calls_);
+    backends_->playThrough(*sdlAudio_);
+    if (auto fixed = sourceDateEpoch()) backends_->services->setFixedTime(*fixed);
 
     engine::Size frame{float(o_.frameWidth), float(o_.frameHeight)};
     if (!headless_) {
@@ -314,30 +296,16 @@ int Session::setUp() {
         }
         sdlRenderer_->setPresentOnEndFrame(false);
         frame = sdlRenderer_->outputSize();
-        observer_.setInner(sdlRenderer_.get());
+        backends_->observer.setInner(sdlRenderer_.get());
     } else {
-        observer_.setInner(&nullRenderer_);
+        backends_->observer.setInner(&nullRenderer_);
     }
 
-    engine::Platform platform;
-    platform.store = store_.get();
-    platform.audio = audio_.get();
-    platform.services = loggedServices_.get();
-    platform.ads = loggedAds_.get();
-    platform.renderer = &observer_;
-    engine::install(platform);
-
-    auto& sm = engine::SceneManager::instance();
-    sm.setRenderer(&observer_);
-    app_ = std::make_unique<AppDelegate>();
     // Hints come from the solver: on a worker thread in a window played by hand, so no frame waits for
     // a search; inside the request in scripted and headless runs, so their dumps are the same every time.
-    hint::setProvider(
-        std::make_shared<solver::HintProvider>(!headless_ && o_.script.empty() && !o_.autoplay));
-    engine::RenderView::setDefaultFrame(frame);
-    engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
-    view->setSurfaceAttributes(app_->surfaceAttributes());
-    sm.setView(view);
+    engine::RenderView* view = nullptr;
+    app_ = backends_->createGame(frame, !headless_ && o_.script.empty() && !o_.autoplay, view);
+    auto& sm = engine::SceneManager::instance();
     if (sdlRenderer_) sdlRenderer_->setView(view);
     if (!o_.date.empty()) daily::setToday(daily::parseDay(o_.date));
     dailyRecords_ = std::make_unique<DailyRecords>(o_.dataDir, o_.assets, !headless_, !o_.autoplay);
@@ -361,7 +329,7 @@ int Session::setUp() {
 void Session::shutDown() {
     hint::setProvider(nullptr);  // joins the hint worker
     if (!sdlInitialised_) return;
-    if (store_) store_->flush();
+    if (backends_) backends_->store->flush();
     if (launched_) {
         // Scenes first (they hold textures and listeners), then the textures, while the renderer that
         // uploaded them still exists.
@@ -372,15 +340,11 @@ void Session::shutDown() {
     }
     dailyRecords_.reset();
     daily::resetProcessState();
-    engine::install(engine::Platform{});
+    if (backends_) backends_->uninstall();
     app_.reset();
-    loggedAds_.reset();
-    loggedServices_.reset();
-    ads_.reset();
-    services_.reset();
-    audio_.reset();
+    engine::SceneManager::instance().setRenderer(nullptr);
+    backends_.reset();
     sdlAudio_.reset();
-    store_.reset();
     sdlRenderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
@@ -478,9 +442,7 @@ engine::Vec2 Session::windowToPixels(float x, float y) const {
 }
 
 void Session::updateFrameSize() {
-    engine::Size out = sdlRenderer_->outputSize();
-    if (auto* view = engine::SceneManager::instance().getView(); view && out.width > 0 && out.height > 0)
-        view->setFrameSize(out);
+    followFrameSize(sdlRenderer_->outputSize());
 }
 
 void Session::handleEvent(const SDL_Event& e) {
@@ -559,21 +521,20 @@ void Session::background() {
     }
     app_->didEnterBackground();
     // As a phone silences an app that is not in front; the game's own music state stays as it is.
-    if (audio_) audio_->pauseOutput();
+    if (backends_) backends_->audio->pauseOutput();
 }
 
 void Session::foreground() {
     if (!inBackground_) return;
     inBackground_ = false;
-    if (audio_) audio_->resumeOutput();
+    if (backends_) backends_->audio->resumeOutput();
     app_->willEnterForeground();
 }
 
 // ---- scripts ----------------------------------------------------------------------------------
 
 engine::Vec2 Session::designToPixels(float x, float y) const {
-    auto* view = engine::SceneManager::instance().getView();
-    return view ? view->designToView({x, y}) : engine::Vec2{x, 1136.f - y};
+    return designToViewPixels(x, y);
 }
 
 bool Session::screenshot(const std::string& path, std::string& why) {
@@ -591,8 +552,8 @@ bool Session::screenshot(const std::string& path, std::string& why) {
     engine::SdlRenderer& r = *sdlRenderer_;
     r.beginFrame();
     if (engine::Scene* scene = sm.getRunningScene()) scene->visit(r, engine::Affine{});
-    services_->drawOverlays(r);
-    ads_->drawOverlays(r);
+    backends_->services->drawOverlays(r);
+    backends_->ads->drawOverlays(r);
     r.endFrame();
     bool ok = r.savePNG(path, &why);
     if (window_) r.present();
@@ -600,7 +561,7 @@ bool Session::screenshot(const std::string& path, std::string& why) {
 }
 
 void Session::printDump(bool withSprites) {
-    DumpSources src{store_.get(), audio_.get(), &calls_, ads_.get(), &observer_};
+    DumpSources src = backends_->dumpSources();
     std::string line =
         dumpState(src, withSprites).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fwrite(line.data(), 1, line.size(), stdout);

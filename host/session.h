@@ -15,6 +15,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/services/local_services.h"
 #include "engine/store/sqlite_store.h"
+#include "game_backends.h"
 #include "options.h"
 #include "recorders.h"
 #include "run_stats.h"
@@ -74,17 +75,10 @@ class Session {
     bool mouseDown_ = false;
 
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<engine::SqliteStore> store_;
     std::unique_ptr<engine::AudioEngine> sdlAudio_;  // SDL_mixer in a window, silent headless
-    std::unique_ptr<RecordedAudio> audio_;
-    engine::CallLog calls_;
-    std::unique_ptr<engine::LocalServices> services_;
-    std::unique_ptr<engine::LocalAds> ads_;
-    std::unique_ptr<LoggedServices> loggedServices_;
-    std::unique_ptr<LoggedAds> loggedAds_;
+    std::unique_ptr<GameBackends> backends_;         // after sdlAudio_: its audio plays through it
     engine::NullRenderer nullRenderer_;
     std::unique_ptr<engine::SdlRenderer> sdlRenderer_;  // the window's, or the offscreen one for screenshots
-    ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
     RunStats stats_;
     std::unique_ptr<DailyRecords> dailyRecords_;

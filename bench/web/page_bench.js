@@ -1,9 +1,11 @@
 // Measures the web build in Debian's headless Chromium on a phone's viewport (390 x 844 at scale 3):
 // bytes transferred on a first visit (as the gzip-serving static server sends them) and the size of
-// the code, the time from navigation to the first title frame, the page's peak memory (JavaScript heap
-// plus the game's WebAssembly memory), and, from the page's own frame log (lakeshine.frameLog), the
-// frames of level 1 played in real time by touch: the game's work a frame, the round ends, the
-// summary's first frame, the decoding done ahead in idle time, and pictures a frame decoded itself.
+// the code, the time from navigation to the first title frame, and, from the page's own frame log
+// (lakeshine.frameLog), the frames of level 1 played in real time by touch: the game's work a frame,
+// the round ends, the summary's first frame, the decoding done ahead in idle time, and pictures a
+// frame decoded itself. Then the page's peak memory (JavaScript heap plus the game's WebAssembly
+// memory) over the desktop's tour of every screen, stepped on the page (lakeshine.run("tour")).
+// Each figure is printed with its budget.
 //   node page_bench.js --site DIR [--chromium PATH] [--loads N]
 "use strict";
 const fs = require("fs");
@@ -35,7 +37,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function launch() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "lakeshine-bench-profile-"));
-  const browser = await puppeteer.launch(pageTools.launchOptions(chromium, dir, 300000));
+  const browser = await puppeteer.launch(pageTools.launchOptions(chromium, dir, 900000));
   return { browser, dir };
 }
 
@@ -51,6 +53,8 @@ async function openGame(page, url) {
 
 const designToClient = (x, y) => pageTools.designToClient(VIEW, x, y);
 
+const MEMORY_BUDGET = 150 * 1048576;  // JavaScript heap + WebAssembly memory over the tour
+const FIRST_FRAME_BUDGET_MS = 1500;   // navigation to the first title frame
 const BUSIEST_BUDGET_MS = 8;     // the busiest frame of a level, the round's end among them
 const PERIOD_MS = 1000 / 60;      // a frame and its idle work must fit in the display's period
 const fmt = (t) => t.toFixed(2);
@@ -125,7 +129,8 @@ async function main() {
   }
   say("first visit: " + mb(transferred) + " transferred in " + requests + " requests (page and service worker)");
   say("navigation to the first title frame: median " + median(firstFrames).toFixed(0) + " ms over " + loads +
-      " fresh profiles (" + firstFrames.map((t) => t.toFixed(0)).join(", ") + ")");
+      " fresh profiles (" + firstFrames.map((t) => t.toFixed(0)).join(", ") + "), " +
+      within(median(firstFrames), FIRST_FRAME_BUDGET_MS));
 
   // ---- a level in real time by touch: frame times and peak memory ----
   const b = await launch();
@@ -203,8 +208,31 @@ async function main() {
   await takeLog();
   await sample();
   reportLevel(say, log, roundEnds);
-  say("peak page memory over the session: " + mb(peak) + " (JavaScript heap " + mb(peakJs) + ", WebAssembly memory " + mb(peakWasm) + ")");
+  say("peak page memory over level 1 by touch: " + mb(peak) + " (JavaScript heap " + mb(peakJs) + ", WebAssembly memory " + mb(peakWasm) + ")");
   await close(b);
+
+  // ---- the tour of every screen (the desktop's --tour, stepped on the page): peak memory ----
+  {
+    const t = await launch();
+    const tourPage = await t.browser.newPage();
+    const tourCdp = await tourPage.createCDPSession();
+    await tourCdp.send("Performance.enable");
+    await openGame(tourPage, server.url + "?seed=7&step=manual");
+    const started = Date.now();
+    const r = JSON.parse(await tourPage.evaluate(() => lakeshine.run("tour")));
+    const m = await tourCdp.send("Performance.getMetrics");
+    const jsAfter = m.metrics.find((x) => x.name === "JSHeapTotalSize").value;
+    const wasmAfter = await tourPage.evaluate(() => window.Module.HEAPU8.length);
+    let top = { name: "after the tour", js: jsAfter, wasm: wasmAfter };
+    for (const stop of r.stops) if (stop.js + stop.wasm > top.js + top.wasm) top = stop;
+    const bad = r.lines.filter((l) => /expected/.test(l)).concat(r.complaints);
+    say("tour of every screen (" + r.stops.length + " stops, " + ((Date.now() - started) / 1000).toFixed(0) + " s" +
+        (r.status === 0 ? "" : "; NOT every screen was shown: " + bad.join("; ")) + "): peak page memory " +
+        mb(top.js + top.wasm) + " at " + top.name + " (JavaScript heap " + mb(top.js) + ", WebAssembly memory " +
+        mb(top.wasm) + "), " + (top.js + top.wasm <= MEMORY_BUDGET ? "within" : "OVER") + " the budget of " +
+        mb(MEMORY_BUDGET));
+    await close(t);
+  }
   server.child.kill();
 }
 

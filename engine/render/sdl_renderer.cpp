@@ -26,6 +26,8 @@ namespace engine {
 struct SdlRenderer::Life {
     SDL_Renderer* renderer = nullptr;
     bool alive = true;
+    // Textures holding stretched cells (see StretchCache), swept at the end of every frame.
+    std::vector<SdlTextureData*> keeping;
 };
 
 // One thing to draw, kept until the frame ends. The quad's texture is held so that it outlives any
@@ -38,6 +40,7 @@ struct SdlRenderer::Command {
     Rect fill;             // design points, for a fill
     Color4B fillColor;
     SDL_Texture* sdl = nullptr;
+    bool replaces = false;  // an opaque picture drawn untinted at full opacity: needs no blending
     bool overlaps(const Command& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
@@ -79,8 +82,10 @@ struct SdlTextureData : TextureBackendData {
     std::vector<uint8_t> texels;
     // Software renderer: large cells kept stretched to the size they are drawn at.
     StretchCache stretched;
+    bool keeping = false;  // listed in life->keeping
     ~SdlTextureData() override {
         const bool alive = life && life->alive;
+        if (alive && keeping) std::erase(life->keeping, this);
         stretched.clear(alive);
         if (alive && texture) SDL_DestroyTexture(texture);
     }
@@ -700,10 +705,11 @@ void SdlRenderer::submit(const Command& cmd) {
         if (!axisAligned(cmd.corners) && rasterTurned(cmd)) return;
         if (copyQuad(q, cmd.sdl)) return;
     }
-    if (cmd.sdl != batchTexture_ || q.blend != batchBlend_) {
+    if (cmd.sdl != batchTexture_ || q.blend != batchBlend_ || cmd.replaces != batchReplaces_) {
         flushBatch();
         batchTexture_ = cmd.sdl;
         batchBlend_ = q.blend;
+        batchReplaces_ = cmd.replaces;
     }
     addGeometry(cmd);
 }
@@ -723,6 +729,7 @@ void SdlRenderer::endFrame() {
     struct Group {
         SDL_Texture* texture;
         BlendMode blend;
+        bool replaces;
         std::vector<int> members;
     };
     std::vector<Group> groups;
@@ -736,12 +743,18 @@ void SdlRenderer::endFrame() {
                 ++frame_.culled;
                 continue;
             }
+            const auto* data = static_cast<const SdlTextureData*>(cmd.texture->backendData());
+            const Color4B& c = cmd.quad.color;
+            // (The software renderer's copies decide this for themselves in copyQuad.)
+            cmd.replaces = !software_ && data->opaque && cmd.quad.blend == BlendMode::Normal && c.r == 255 &&
+                           c.g == 255 && c.b == 255 && c.a == 255;
         }
         Group* target = nullptr;
         if (cmd.texture) {
             for (size_t g = groups.size(), seen = 0; g-- > 0 && seen < kLookBack; ++seen) {
                 Group& group = groups[g];
-                if (group.texture == cmd.sdl && group.blend == cmd.quad.blend) {
+                if (group.texture == cmd.sdl && group.blend == cmd.quad.blend &&
+                    group.replaces == cmd.replaces) {
                     target = &group;
                     break;
                 }
@@ -755,7 +768,7 @@ void SdlRenderer::endFrame() {
             }
         }
         if (!target) {
-            groups.push_back({cmd.sdl, cmd.quad.blend, {}});
+            groups.push_back({cmd.sdl, cmd.quad.blend, cmd.replaces, {}});
             target = &groups.back();
         }
         target->members.push_back(i);
@@ -767,6 +780,13 @@ void SdlRenderer::endFrame() {
     flushBatch();
     batchTexture_ = nullptr;
     commands_.clear();
+    // A stretched cell not drawn in this frame is freed: the memory goes with the layer (a scene
+    // pushed over it, a screen left), and coming back costs one stretch.
+    std::erase_if(life_->keeping, [&](SdlTextureData* d) {
+        d->stretched.dropUnused(frameNumber_);
+        d->keeping = !d->stretched.empty();
+        return !d->keeping;
+    });
     last_ = frame_;
     if (presentOnEnd_) present();
 }
@@ -851,6 +871,10 @@ bool SdlRenderer::copyKept(SdlTextureData& data, SDL_Texture* t, const SDL_Rect&
         if (!insideClip && !pastOutput) return false;
     }
     const StretchCache::Entry* e = data.stretched.find(renderer_, t, src, w, h, frameNumber_);
+    if (!data.keeping) {
+        data.keeping = true;
+        life_->keeping.push_back(&data);
+    }
     if (!e) return false;
     SDL_Texture* from = e->texture ? e->texture : t;
     const int fx = e->texture ? 0 : src.x, fy = e->texture ? 0 : src.y;
@@ -878,7 +902,9 @@ void SdlRenderer::flushBatch() {
         indices_.clear();
         return;
     }
-    SDL_SetTextureBlendMode(batchTexture_, sdlBlend(batchBlend_));
+    // Opaque texels replace what is below exactly as blending them would: the GPU then reads nothing
+    // back (a software GL driver saves a read and a blend per pixel).
+    SDL_SetTextureBlendMode(batchTexture_, batchReplaces_ ? SDL_BLENDMODE_NONE : sdlBlend(batchBlend_));
     // The copy path leaves its tint on the texture; vertices carry their own colour here.
     SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
     SDL_SetTextureAlphaMod(batchTexture_, 255);

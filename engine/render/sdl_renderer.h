@@ -129,6 +129,7 @@ class SdlRenderer : public Renderer {
     // Quads sharing a texture and a blend mode go to SDL in one call.
     SDL_Texture* batchTexture_ = nullptr;
     BlendMode batchBlend_ = BlendMode::Normal;
+    bool batchReplaces_ = false;
     const Texture* lastDrawn_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -11,7 +11,6 @@ constexpr int kColumn = 4;     // pixels: columns are looked at in groups this w
 // Gaps narrower than this stay inside a band's rectangle: one copy costs more than a few pixels.
 constexpr int kJoin = 16;
 constexpr size_t kEntriesPerTexture = 6;
-constexpr uint64_t kUnusedFrames = 120;  // an entry not drawn for this long is freed
 
 }  // namespace
 
@@ -57,22 +56,21 @@ void StretchCache::clear(bool rendererAlive) {
     entries_.clear();
 }
 
+void StretchCache::dropUnused(uint64_t frame) {
+    std::erase_if(entries_, [&](Entry& e) {
+        if (e.used == frame) return false;
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        return true;
+    });
+}
+
 const StretchCache::Entry* StretchCache::find(SDL_Renderer* renderer, SDL_Texture* source,
                                               const SDL_Rect& src, int w, int h, uint64_t frame) {
-    Entry* hit = nullptr;
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->src.x == src.x && it->src.y == src.y && it->src.w == src.w && it->src.h == src.h &&
-            it->w == w && it->h == h) {
-            hit = &*it;
-            break;
-        }
-        if (it->used + kUnusedFrames < frame) {
-            if (it->texture) SDL_DestroyTexture(it->texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.src.x == src.x && e.src.y == src.y && e.src.w == src.w && e.src.h == src.h && e.w == w &&
+               e.h == h;
+    });
+    Entry* hit = it == entries_.end() ? nullptr : &*it;
     if (!hit) {
         if (entries_.size() >= kEntriesPerTexture) {
             auto oldest = std::min_element(entries_.begin(), entries_.end(),

@@ -32,6 +32,9 @@ class StretchCache {
     StretchCache& operator=(const StretchCache&) = delete;
     /// Frees the stretched textures; pass false once their renderer is gone (it freed them).
     void clear(bool rendererAlive);
+    /// Frees what was not asked for in the given frame.
+    void dropUnused(uint64_t frame);
+    bool empty() const { return entries_.empty(); }
 
     /// The cell src of source (a streaming texture of RGBA32 texels) drawn at w x h in this frame:
     /// kept when the same was drawn in the frame before, so a size that changes every frame (a

@@ -4,6 +4,8 @@
 // and is trusted only while a texture with that address, path and size is in the cache.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "engine/resources/assets.h"
@@ -40,6 +42,9 @@ size_t bytesOf(const Texture& t) {
 }  // namespace
 
 struct TextureCache::Ahead {
+    // decodeTexturePixels may run on a renderer's decoding threads while nothing else here does;
+    // the lock keeps two of them from taking the same entry.
+    std::mutex lock;
     struct Held {
         Key key;
         std::vector<uint8_t> rgba;
@@ -84,6 +89,7 @@ size_t TextureCache::decodePending(double seconds) {
     if (retainPixels_) return 0;
     if (!ahead_) ahead_ = std::make_shared<Ahead>();
     Ahead& a = *ahead_;
+    std::lock_guard guard(a.lock);
     const auto deadline =
         SlicedDecode::Clock::now() + std::chrono::duration_cast<SlicedDecode::Clock::duration>(
                                          std::chrono::duration<double>(std::max(0.0, seconds)));
@@ -109,12 +115,17 @@ size_t TextureCache::decodePending(double seconds) {
     for (bool first = seconds > 0; first || SlicedDecode::Clock::now() < deadline; first = false) {
         if (!a.job) {
             // Pictures something draws from (a sprite or a frame holds them besides the cache)
-            // before those only preloaded; the largest first among them, the one that would cost
-            // its first frame the most.
+            // before those only preloaded. Of the first, the largest first: the one that would cost
+            // its first frame the most. Of the preloaded, the smallest first: many small pictures
+            // (digits, labels) fit beside the held ones where one large, perhaps never shown,
+            // picture would take their room.
+            auto rank = [](const Texture& t) {
+                return used(t) ? std::pair(1, int64_t(bytesOf(t))) : std::pair(0, -int64_t(bytesOf(t)));
+            };
             const Texture* next = nullptr;
             for (const auto& [path, t] : textures_)
                 if (waiting(t.get()) && a.heldBytes + bytesOf(*t) <= kMaxHeldBytes &&
-                    (!next || std::pair(used(*t), bytesOf(*t)) > std::pair(used(*next), bytesOf(*next))))
+                    (!next || rank(*t) > rank(*next)))
                     next = t.get();
             if (!next) break;
             std::optional<std::vector<uint8_t>> bytes = Assets::read(next->path());
@@ -140,6 +151,7 @@ size_t TextureCache::decodePending(double seconds) {
 std::optional<std::vector<uint8_t>> TextureCache::takeDecodedAhead(const Texture& texture) {
     if (ahead_) {
         Ahead& a = *ahead_;
+        std::lock_guard guard(a.lock);
         if (auto it = a.held.find(&texture); it != a.held.end() && it->second.key.matches(texture))
             return a.take(it);
         if (a.job == &texture && a.jobKey.matches(texture)) {
@@ -158,7 +170,9 @@ uint64_t TextureCache::lateDecodeCount() const {
 }
 
 uint64_t TextureCache::aheadDecodeCount() const {
-    return ahead_ ? ahead_->decoded : 0;
+    if (!ahead_) return 0;
+    std::lock_guard guard(ahead_->lock);
+    return ahead_->decoded;
 }
 
 }  // namespace engine

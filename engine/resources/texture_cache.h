@@ -2,6 +2,7 @@
 // the cache's references: a sprite keeps the texture it draws alive.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,11 +43,12 @@ class TextureCache {
     bool retainsPixels() const { return retainPixels_; }
 
     // Decoding ahead of use, for hosts with idle time at the end of a frame and no thread to decode
-    // on (the browser page); nothing else changes what is read or loaded when.
+    // on (the browser page); nothing else changes what is read or loaded when. A host that calls it
+    // also decodes preloaded pictures no frame has drawn yet (within the 32 MiB held).
     /// Without retained pixels: decodes pictures that wait in the cache undecoded (made from their
     /// header and not yet taken by a backend) for about `seconds`: first those something besides the
-    /// cache holds (a sprite or a frame: a frame may draw them soon), then those only preloaded,
-    /// largest first within each. A large PNG is decoded a slice of rows at a time and carried on
+    /// cache holds (a sprite or a frame: a frame may draw them soon), largest first, then those only
+    /// preloaded, smallest first. A large PNG is decoded a slice of rows at a time and carried on
     /// by the next call. The pixels are held here (at most 32 MiB of them) until a backend asks
     /// through decodeTexturePixels, which also finishes a picture begun here instead of starting
     /// again. A picture that fails here is left to decodeTexturePixels, which reports it when it is
@@ -65,7 +67,8 @@ class TextureCache {
     /// counted as a late decode.
     std::optional<std::vector<uint8_t>> takeDecodedAhead(const Texture& texture);
     std::shared_ptr<Ahead> ahead_;
-    uint64_t lateDecodes_ = 0;
+    // A renderer may call decodeTexturePixels from its decoding threads.
+    std::atomic<uint64_t> lateDecodes_ = 0;
 
     std::map<std::string, Ptr<Texture>> textures_;
     std::map<std::string, bool> failed_;

@@ -10,7 +10,8 @@
 class DuckNode;
 
 /// The pop -> compact -> settle sequence and the red bomb's delay. Touches are refused in every
-/// phase but Idle. The transitions are made next to the steps of updateGame that make them.
+/// phase but Idle. The transitions are made next to the steps of updateGame that make them, each
+/// through the scene's enterPhase (enterStage for RoundStage).
 enum class BoardPhase {
     Idle,       // nothing pending: a tap selects or pops
     PopWait,    // a pop or a bomb went off: its ducks pop one by one until popWait has passed

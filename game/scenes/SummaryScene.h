@@ -74,19 +74,7 @@ class SummaryScene : public engine::Scene {
     engine::Sprite* bonusDoubleHolder = nullptr;  // twice the gold addition of the role level
     engine::Sprite* goldAdditionHolder = nullptr;
 
-  private:
-    void buildScreen();
-    void buildScorePanel();
-    void buildExpPanel();
-    void buildLevelUpPanel();
-    void startScoreChain();
-    void startExpChain();
-    void moveExpBar();
-    void startLevelUpChain();
-    void drawLevelUpFigures();
-    void startGoldCoinBurst();
-
-    // Composers (digit sets and layouts of the summary).
+    // Composers (digit sets and layouts of the summary), public for the tests that measure them.
     void addSummaryText(int v);
     void addSummaryGoldText(int v);
     void addSummaryExpText(int v);
@@ -98,4 +86,16 @@ class SummaryScene : public engine::Scene {
     void addGoldAdditionText(int v);
     void addExpLevelExpText(int v);
     void addExpLevelExpPercentText(int v);
+
+  private:
+    void buildScreen();
+    void buildScorePanel();
+    void buildExpPanel();
+    void buildLevelUpPanel();
+    void startScoreChain();
+    void startExpChain();
+    void moveExpBar();
+    void startLevelUpChain();
+    void drawLevelUpFigures();
+    void startGoldCoinBurst();
 };

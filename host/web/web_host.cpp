@@ -4,6 +4,7 @@
 // the page keeps in IndexedDB. The page's script (saves.js) loads that folder before main runs.
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/heap.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -14,22 +15,20 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "autoplay_run.h"
 #include "dump.h"
 #include "engine/core/random.h"
 #include "engine/director/scene_manager.h"
-#include "engine/platform.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/resources/assets.h"
 #include "engine/resources/texture_cache.h"
-#include "engine/services/local_services.h"
 #include "engine/store/sqlite_store.h"
 #include "frame_clock.h"
+#include "game_backends.h"
 #include "gesture_audio.h"
-#include "hint/Hint.h"
 #include "recorders.h"
 #include "script.h"
-#include "solver/hint_provider.h"
 
 namespace {
 
@@ -52,6 +51,7 @@ constexpr double kDecodeAheadShare = 0.6;
 // so that nothing (a screen that kept bringing pictures) can slow the game down for long.
 constexpr int kMaxHeldFrames = 8;
 constexpr int kStepsBetweenWaits = 10;
+constexpr double kNoTimeLimit = 3600;  // seconds: decode every waiting picture
 
 // What one drawn animation frame cost, for lakeshine.frameLog().
 struct FrameRecord {
@@ -67,6 +67,7 @@ class WebHost {
     bool setUp();
     void animationFrame();
     std::string run(const std::string& line);
+    std::string tour();
     std::string dump(bool withSprites);
     /// The drawn animation frames since the last call, as JSON arrays of equal length: "work" (ms of
     /// steps and drawing), "ahead" (ms of decoding ahead after it), "late" (pictures the drawing
@@ -78,6 +79,7 @@ class WebHost {
 
   private:
     void step();
+    void runFrames(long n);
     size_t decodeAhead(double frameStart, double period);
     void noteFrame(double start, double drawn, double aheadBefore, uint64_t lateBefore);
     void handleEvent(const SDL_Event& e);
@@ -102,17 +104,10 @@ class WebHost {
     int stepsSinceWait_ = kStepsBetweenWaits;  // steps run since the last wait began
 
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<engine::SqliteStore> store_;
-    webhost::GestureAudio sdlAudio_;  // opened on the first touch or click
-    std::unique_ptr<host::RecordedAudio> audio_;
-    engine::CallLog calls_;
-    std::unique_ptr<engine::LocalServices> services_;
-    std::unique_ptr<engine::LocalAds> ads_;
-    std::unique_ptr<host::LoggedServices> loggedServices_;
-    std::unique_ptr<host::LoggedAds> loggedAds_;
+    webhost::GestureAudio sdlAudio_;                // opened on the first touch or click
+    std::unique_ptr<host::GameBackends> backends_;  // after sdlAudio_: its audio plays through it
     std::unique_ptr<engine::SdlRenderer> renderer_;
     engine::NullRenderer nullRenderer_;
-    host::ObservingRenderer observer_{nullptr};
     std::unique_ptr<AppDelegate> app_;
 };
 
@@ -160,12 +155,8 @@ bool WebHost::setUp() {
     manual_ = pageOption("manual", 0) != 0;
 
     engine::SqliteStore::setReporter(reportStore);
-    store_ = std::make_unique<engine::SqliteStore>(kSaveDir);
-    audio_ = std::make_unique<host::RecordedAudio>(sdlAudio_);
-    services_ = std::make_unique<engine::LocalServices>(store_->connection());
-    ads_ = std::make_unique<engine::LocalAds>(pageOption("ads", 1) != 0);
-    loggedServices_ = std::make_unique<host::LoggedServices>(*services_, calls_);
-    loggedAds_ = std::make_unique<host::LoggedAds>(*ads_, calls_);
+    backends_ = std::make_unique<host::GameBackends>(kSaveDir, pageOption("ads", 1) != 0);
+    backends_->playThrough(sdlAudio_);
 
     // The canvas is sized by the page's style sheet (the whole viewport); SDL sizes its pixels at the
     // device pixel ratio and reports each change of the viewport as a resize.
@@ -177,26 +168,12 @@ bool WebHost::setUp() {
         return false;
     }
     renderer_->setPresentOnEndFrame(false);
-    observer_.setInner(renderer_.get());
+    backends_->observer.setInner(renderer_.get());
 
-    engine::Platform platform;
-    platform.store = store_.get();
-    platform.audio = audio_.get();
-    platform.services = loggedServices_.get();
-    platform.ads = loggedAds_.get();
-    platform.renderer = &observer_;
-    engine::install(platform);
-
-    auto& sm = engine::SceneManager::instance();
-    sm.setRenderer(&observer_);
-    app_ = std::make_unique<AppDelegate>();
     // Hints from the solver, searched inside the request: the page has no thread to search on.
-    hint::setProvider(std::make_shared<solver::HintProvider>(false));
-    engine::Size frame = renderer_->outputSize();
-    engine::RenderView::setDefaultFrame(frame);
-    engine::RenderView* view = engine::RenderView::create("lakeshine", frame);
-    view->setSurfaceAttributes(app_->surfaceAttributes());
-    sm.setView(view);
+    engine::RenderView* view = nullptr;
+    app_ = backends_->createGame(renderer_->outputSize(), false, view);
+    auto& sm = engine::SceneManager::instance();
     renderer_->setView(view);
     if (!app_->didFinishLaunching()) {
         std::fprintf(stderr, "the game did not start\n");
@@ -285,9 +262,7 @@ void WebHost::noteFrame(double start, double drawn, double aheadBefore, uint64_t
 }
 
 void WebHost::updateFrameSize() {
-    engine::Size out = renderer_->outputSize();
-    if (auto* view = engine::SceneManager::instance().getView(); view && out.width > 0 && out.height > 0)
-        view->setFrameSize(out);
+    host::followFrameSize(renderer_->outputSize());
 }
 
 void WebHost::handleEvent(const SDL_Event& e) {
@@ -400,14 +375,14 @@ void WebHost::setHidden(bool hidden) {
 }
 
 void WebHost::flushStore() {
-    if (store_) store_->flush();
+    if (backends_) backends_->store->flush();
     syncIfChanged();
 }
 
-// After every flush the store's file (and its log) is copied into IndexedDB; the page queues a copy
-// while one is running, so the last state always arrives.
+// After every frame that committed, the store's file (and its log) is copied into IndexedDB: the page
+// starts the copy at once, in this frame (saves.js).
 void WebHost::syncIfChanged() {
-    sqlite3* db = store_ ? store_->connection() : nullptr;
+    sqlite3* db = backends_ ? backends_->store->connection() : nullptr;
     if (!db) return;
     sqlite3_int64 changes = sqlite3_total_changes64(db);
     if (changes == changesSynced_) return;
@@ -418,12 +393,11 @@ void WebHost::syncIfChanged() {
 }
 
 engine::Vec2 WebHost::designToPixels(float x, float y) const {
-    auto* view = engine::SceneManager::instance().getView();
-    return view ? view->designToView({x, y}) : engine::Vec2{x, 1136.f - y};
+    return host::designToViewPixels(x, y);
 }
 
 std::string WebHost::dump(bool withSprites) {
-    host::DumpSources src{store_.get(), audio_.get(), &calls_, ads_.get(), &observer_};
+    host::DumpSources src = backends_->dumpSources();
     return host::dumpState(src, withSprites).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
@@ -445,29 +419,71 @@ std::string WebHost::takeFrameLog() {
         .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// Only the last of the frames is drawn on the page (a test's long waits would otherwise draw
+// thousands of frames nobody sees); the others go to the null renderer, as headless frames do. The
+// touches the page has received are delivered first. Pictures are decoded ahead as in real time, but
+// without a time limit, so that a stepped session decodes the same pictures late on every run: those
+// a step brings and draws at once.
+void WebHost::runFrames(long n) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    auto& cache = engine::TextureCache::instance();
+    auto decodeAll = [&] { cache.decodePending(kNoTimeLimit); };
+    uint64_t headers = cache.headerReadCount();
+    backends_->observer.setInner(&nullRenderer_);
+    for (long i = 0; i + 1 < n; ++i) {
+        step();
+        if (cache.headerReadCount() != headers) decodeAll(), headers = cache.headerReadCount();
+    }
+    backends_->observer.setInner(renderer_.get());
+    if (n > 0) {
+        step();
+        renderer_->present();
+        decodeAll();
+    }
+    syncIfChanged();
+}
+
+// The desktop's --tour on the page, stepped as a script: every screen by taps and a level played,
+// each stop drawn on the page. Returns JSON: the stops in order with the page's memory there (bytes of
+// JavaScript heap and of WebAssembly memory), the tour's lines and complaints, and its status (0
+// when every stop showed its screen).
+std::string WebHost::tour() {
+    nlohmann::json stops = nlohmann::json::array(), lines = nlohmann::json::array(),
+                   complaints = nlohmann::json::array();
+    autoplay::HostAccess access;
+    access.frames = [this](int n) {
+        runFrames(n);
+        return true;
+    };
+    access.levelDone = [this] {
+        backends_->calls.clear();
+        backends_->audio->log().clearCalls();
+    };
+    access.print = [&](const std::string& l) { lines.push_back(l); };
+    access.complain = [&](const std::string& l) { complaints.push_back(l); };
+    const int status = autoplay::tour(access, [&](const std::string& name) {
+        const double js =
+            EM_ASM_DOUBLE({ return performance.memory ? performance.memory.totalJSHeapSize : 0; });
+        stops.push_back({{"name", name}, {"js", js}, {"wasm", double(emscripten_get_heap_size())}});
+        return true;
+    });
+    return nlohmann::json{{"status", status}, {"stops", stops}, {"lines", lines}, {"complaints", complaints}}
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 // The desktop's script commands, run at once: "frames N" also delivers the touches the page has
-// received since the last frame, so a test can tap through the page and step like a script.
+// received since the last frame, so a test can tap through the page and step like a script. "tour"
+// runs the tour (see tour()).
 std::string WebHost::run(const std::string& line) {
+    if (line == "tour") return tour();
     host::Command c;
     std::string error;
     if (!host::parseCommand(line, interval_, c, error)) return "error: " + error;
     auto& sm = engine::SceneManager::instance();
     // Only the last frame of a run is drawn on the page (a test's long waits would otherwise draw
     // thousands of frames nobody sees); the others go to the null renderer, as headless frames do.
-    auto frames = [&](long n) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handleEvent(e);
-        observer_.setInner(&nullRenderer_);
-        for (long i = 0; i + 1 < n; ++i) step();
-        observer_.setInner(renderer_.get());
-        if (n > 0) {
-            step();
-            renderer_->present();
-            // As in real time, so that a stepped session draws its pictures the same way.
-            decodeAhead(seconds(), interval_);
-        }
-        syncIfChanged();
-    };
+    auto frames = [&](long n) { runFrames(n); };
     switch (c.kind) {
         case host::Command::None:
             break;
@@ -537,6 +553,12 @@ EMSCRIPTEN_KEEPALIVE const char* lakeshine_run(const char* line) {
 
 EMSCRIPTEN_KEEPALIVE const char* lakeshine_frame_log() {
     returned = theHost ? theHost->takeFrameLog() : std::string("null");
+    return returned.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* lakeshine_decodes() {
+    auto& cache = engine::TextureCache::instance();
+    returned = nlohmann::json{{"late", cache.lateDecodeCount()}, {"ahead", cache.aheadDecodeCount()}}.dump();
     return returned.c_str();
 }
 

@@ -214,9 +214,11 @@ TEST(SlicedDecode, DamagedFilesGiveNothingAsDecodeImageDoes) {
 
 // ---- the texture cache's waiting pictures ----
 
-class DecodeAhead : public restest::ResourceTest {
+// A cache that makes textures from their headers alone, as the page's does, over an asset folder.
+class HeaderOnlyCache : public restest::ResourceTest {
   protected:
-    DecodeAhead() : restest::ResourceTest(LAKESHINE_ASSETS_DIR) {}
+    explicit HeaderOnlyCache(std::string root = LAKESHINE_TEST_DATA)
+        : restest::ResourceTest(std::move(root)) {}
     void SetUp() override {
         restest::ResourceTest::SetUp();
         engine::TextureCache::instance().setRetainPixels(false);
@@ -225,6 +227,12 @@ class DecodeAhead : public restest::ResourceTest {
         engine::TextureCache::instance().setRetainPixels(true);
         restest::ResourceTest::TearDown();
     }
+};
+
+// Over the shipped pictures.
+class DecodeAhead : public HeaderOnlyCache {
+  protected:
+    DecodeAhead() : HeaderOnlyCache(LAKESHINE_ASSETS_DIR) {}
     static std::vector<uint8_t> pixelsOfFile(const std::string& path) {
         return engine::decodeImage(*engine::Assets::read(path))->rgba;
     }
@@ -272,22 +280,29 @@ TEST_F(DecodeAhead, TheLargestComesFirstAndABegunPictureIsFinishedWhenNeeded) {
     EXPECT_EQ(cache.lateDecodeCount(), late + 1) << "the small one had not been started";
 }
 
-TEST_F(DecodeAhead, PicturesInUseComeBeforePicturesOnlyPreloaded) {
+TEST_F(DecodeAhead, PicturesInUseComeFirstLargestFirstThenPreloadedOnesSmallestFirst) {
     auto& cache = engine::TextureCache::instance();
-    cache.addImage("image/background.png");  // preloaded: only the cache holds it
+    // Preloaded: only the cache holds them.
+    engine::Texture* large = cache.addImage("image/background.png");
+    engine::Texture* small = cache.addImage("image/number_small.png");
     engine::Ptr<engine::Texture> shown(cache.addImage("image/topui.png"));
     engine::AutoreleasePool::drain();
     const uint64_t late = cache.lateDecodeCount();
-    EXPECT_EQ(cache.decodePending(1e-9), 1u) << "the picture in use is begun, not the larger one";
+    EXPECT_EQ(cache.decodePending(1e-9), 1u) << "the picture in use is begun, not the larger ones";
     ASSERT_TRUE(engine::decodeTexturePixels(*shown).has_value());
     EXPECT_EQ(cache.lateDecodeCount(), late);
     struct Uploaded : engine::TextureBackendData {};
     shown->setBackendData(std::make_unique<Uploaded>());
-    // Only preloaded pictures left: they are decoded too, but none counts as waiting to be shown.
+    // Only preloaded pictures left: none counts as waiting to be shown, the smallest is begun.
     EXPECT_EQ(cache.decodePending(1e-9), 0u);
+    ASSERT_TRUE(engine::decodeTexturePixels(*small).has_value());
+    EXPECT_EQ(cache.lateDecodeCount(), late);
+    small->setBackendData(std::make_unique<Uploaded>());
     const uint64_t ahead = cache.aheadDecodeCount();
     EXPECT_EQ(cache.decodePending(60.0), 0u);
     EXPECT_EQ(cache.aheadDecodeCount(), ahead + 1);
+    ASSERT_TRUE(engine::decodeTexturePixels(*large).has_value());
+    EXPECT_EQ(cache.lateDecodeCount(), late);
 }
 
 TEST_F(DecodeAhead, TexturesTheCacheDropsAreNotKeptAliveOrHandedStalePixels) {
@@ -327,17 +342,8 @@ TEST_F(DecodeAhead, NothingIsDecodedAheadWhenTheCacheKeepsPixelsOrForUploadedTex
     EXPECT_EQ(cache.aheadDecodeCount(), ahead);
 }
 
-class DecodeAheadDamaged : public restest::ResourceTest {
-  protected:
-    void SetUp() override {
-        restest::ResourceTest::SetUp();
-        engine::TextureCache::instance().setRetainPixels(false);
-    }
-    void TearDown() override {
-        engine::TextureCache::instance().setRetainPixels(true);
-        restest::ResourceTest::TearDown();
-    }
-};
+// Over the test data's damaged files.
+using DecodeAheadDamaged = HeaderOnlyCache;
 
 TEST_F(DecodeAheadDamaged, ADamagedPictureIsReportedOnceWhenDrawnNotWhenDecodedAhead) {
     auto& cache = engine::TextureCache::instance();

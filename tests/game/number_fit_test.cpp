@@ -29,6 +29,8 @@
 #include "scenes/SelectLevelScene.h"
 #include "scenes/SelectMapScene.h"
 #include "scenes/ShopScene.h"
+#include "scenes/StateLevelScene.h"
+#include "scenes/SummaryScene.h"
 #include "tools/assetgen/inventory.h"
 
 namespace {
@@ -62,12 +64,16 @@ bool isBackdrop(const Drawn& d) {
 struct Display {
     std::string what;
     engine::Node* holder;
+    // False for a figure laid over a moving bar: the bar's end passes under it by design.
+    bool evenGround = true;
 };
 
 void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& displays) {
     // Digit sprites by the holder that owns them.
     std::map<const engine::Node*, std::string> owner;
+    std::set<std::string> overBars;
     for (const Display& d : displays) {
+        if (!d.evenGround) overBars.insert(d.what);
         ASSERT_NE(d.holder, nullptr) << d.what;
         ASSERT_FALSE(d.holder->getChildren().empty()) << d.what << " shows nothing";
         for (engine::Node* n : d.holder->getChildren()) owner[n] = d.what;
@@ -84,16 +90,17 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
         // Backdrop pixels under the digit where no other picture is: a plate painted into the
         // backdrop is one flat colour, bare scenery (sky, clouds, water) is not.
         std::vector<std::array<int, 3>> ground;
-        std::vector<std::array<int, 3>> behind;
+        // What the eye sees behind the digit, at each pixel of its cell: every picture drawn before
+        // it, composited.
+        const int cw = int(digit.cell.size.width), ch = int(digit.cell.size.height);
+        std::vector<std::array<int, 3>> behind(size_t(cw) * size_t(ch));
+        std::vector<char> ink(size_t(cw) * size_t(ch), 0);
         for (int v = 0; v < int(digit.cell.size.height); ++v)
             for (int u = 0; u < int(digit.cell.size.width); ++u) {
                 engine::Vec2 local{
                     (u + 0.5f) / digit.cell.size.width * digit.size.width,
                     digit.size.height - (v + 0.5f) / digit.cell.size.height * digit.size.height};
                 engine::Vec2 p = digit.toDesign.apply(local);
-                if (opacityAt(digit, p) < 0.5f) continue;
-                ++inked;
-                // What the eye sees behind the digit: every picture drawn before it, composited.
                 std::array<float, 3> seen{0, 0, 0};
                 for (size_t j = 0; j < i; ++j) {
                     if (isGlyph(quads[j])) continue;
@@ -102,7 +109,10 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
                     const std::array<int, 3> c = colourAt(quads[j], p);
                     for (int k = 0; k < 3; ++k) seen[k] = seen[k] * (1 - a) + float(c[k]) * a;
                 }
-                behind.push_back({int(seen[0] + 0.5f), int(seen[1] + 0.5f), int(seen[2] + 0.5f)});
+                behind[size_t(v) * cw + u] = {int(seen[0] + 0.5f), int(seen[1] + 0.5f), int(seen[2] + 0.5f)};
+                if (opacityAt(digit, p) < 0.5f) continue;
+                ink[size_t(v) * cw + u] = 1;
+                ++inked;
                 float under = 0;
                 const Drawn* backdrop = nullptr;
                 for (size_t j = 0; j < i; ++j) {
@@ -134,21 +144,22 @@ void expectDigitsOnTheirPictures(GameHarness& h, const std::vector<Display>& dis
             // A JPEG backdrop's flat plate still varies by a few levels near its edges.
             if (spread > 20) bare += int(ground.size());
         }
+        // An edge under the digit: a step between neighbouring pixels of the ground where the digit
+        // is inked (a rim, the end of a picture, wording), not the slow change of a gradient or gloss.
         int crossed = 0;
-        if (!behind.empty()) {
-            // The median colour behind the digit; pixels far from it are an edge, a rim or a drawing
-            // of the picture running under the digit (a shading gradient stays close).
-            std::array<int, 3> median{};
-            for (int k = 0; k < 3; ++k) {
-                std::vector<int> ch;
-                for (const auto& b : behind) ch.push_back(b[k]);
-                std::nth_element(ch.begin(), ch.begin() + long(ch.size() / 2), ch.end());
-                median[k] = ch[ch.size() / 2];
+        auto step = [&](size_t a, size_t b) {
+            return std::max({std::abs(behind[a][0] - behind[b][0]), std::abs(behind[a][1] - behind[b][1]),
+                             std::abs(behind[a][2] - behind[b][2])});
+        };
+        for (int v = 0; v < ch; ++v)
+            for (int u = 0; u < cw; ++u) {
+                const size_t at = size_t(v) * cw + u;
+                if (!ink[at] || overBars.count(who->second)) continue;
+                int worst = 0;
+                if (u + 1 < cw) worst = std::max(worst, step(at, at + 1));
+                if (v + 1 < ch) worst = std::max(worst, step(at, at + cw));
+                crossed += worst > 28;
             }
-            for (const auto& b : behind)
-                crossed += std::max({std::abs(b[0] - median[0]), std::abs(b[1] - median[1]),
-                                     std::abs(b[2] - median[2])}) > 40;
-        }
         EXPECT_EQ(bare, 0) << who->second << ": " << bare << " of " << inked
                            << " pixels of a digit lie off the picture behind it";
         EXPECT_EQ(crossed, 0) << who->second << ": " << crossed << " of " << inked
@@ -250,6 +261,140 @@ TEST(NumberFitScreens, SkillsScreen) {
                                     {"skills: percent", a->percentHolder},
                                     {"skills: score bonus", a->scoreBonusHolder},
                                     {"skills: gold bonus", a->goldBonusHolder}});
+}
+
+// The round's passing pieces: a combo label over the board, the group's score popup, the round's
+// stage texts and the round-end bonus, at the longest values their cells can carry. Four digits: the
+// combo labels of a group's first 44 ducks (5 x 44^2 = 9680) and the popup of a group of up to 44;
+// five-digit ones (groups of 45 to 50) place their outer digits past the ends of the 120- and
+// 300-pixel pictures. Targets of four digits: from round 5 a five-digit target's last digit is
+// centred 6 pixels from the end of its 500-pixel strip and reaches 10 past it. The bonus is at most
+// 2000 for up to 110 ducks left.
+TEST_F(NumberFit, CombosStageTextsAndTheBonus) {
+    open(gameplay_test::noPairs());
+    FizzwingScene* s = scene();
+    DisplayPieces& pieces = Probe::pieces(*s);
+    Probe::showComboLabel(*s, 43, 160, 300);
+    Probe::drawComboLabel(*s, 43, 8888);
+    expectDigitsOnTheirPictures(h, {{"combo label", pieces.comboLabels[43]}});
+    h.seconds(1);
+
+    Probe::showGroupScore(*s, 50, 160, 300);
+    engine::Node* popup = nullptr;
+    for (engine::Node* n : s->getChildren())
+        if (auto* sp = dynamic_cast<engine::Sprite*>(n); sp && sp->getImagePath() == "image/numboom_bg.png")
+            popup = n;
+    ASSERT_NE(popup, nullptr);
+    Probe::drawGroupScore(*s, popup, 8888);
+    expectDigitsOnTheirPictures(h, {{"group score popup", popup}});
+    h.seconds(2);
+
+    // The stage texts where they rest, in the middle of the screen.
+    pieces.stageText1->setVisible(true);
+    pieces.stageText1->setPosition(320, 614);
+    Probe::drawStageRound(*s, 88);
+    pieces.stageText2->setVisible(true);
+    pieces.stageText2->setPosition(320, 542);
+    Probe::drawStageTarget(*s, 8888);
+    expectDigitsOnTheirPictures(h,
+                                {{"stage: round", pieces.stageText1}, {"stage: target", pieces.stageText2}});
+    pieces.stageText1->setVisible(false);
+    pieces.stageText2->setVisible(false);
+
+    pieces.bonusPicture->setVisible(true);
+    pieces.bonusDisplay->setVisible(true);
+    pieces.remainingDisplay->setVisible(true);
+    Probe::drawBonus(*s, 8888);
+    Probe::drawDucksLeft(*s, 888);
+    expectDigitsOnTheirPictures(
+        h, {{"bonus", pieces.bonusDisplay}, {"bonus: ducks left", pieces.remainingDisplay}});
+}
+
+// The briefing: level numbers within two digits, mission figures within two (one mission of the
+// tables asks for 110, whose third digit is centred 8 pixels from its plate's end), the furthest
+// round within two.
+TEST(NumberFitScreens, Briefing) {
+    GameHarness h;
+    auto* b = progresstest::openScene<StateLevelScene>(h);
+    ASSERT_NE(b, nullptr);
+    h.seconds(1);
+    b->addLevelNumber(88);
+    b->addMissionLevelNumberText(88);
+    b->addMissionTwoNumberText(88);
+    b->addMissionThreeNumberText(88);
+    b->addHighLevelNumberText(88);
+    expectDigitsOnTheirPictures(h, {{"briefing: level", b->levelHolder},
+                                    {"briefing: first mission", b->missionHolders[0]},
+                                    {"briefing: second mission", b->missionHolders[1]},
+                                    {"briefing: third mission", b->missionHolders[2]},
+                                    {"briefing: furthest round", b->highRoundHolder}});
+}
+
+// The summary's three panels, each once it has popped in and its counts have ended. A level's points
+// stay within six digits (at most 140 000 for level 20 of map 5 at twice its target), its score within
+// six (its last round's target is 86 000) and the leaderboard total within seven; a
+// level pays at most 90 000 gold (2000 on map 5, times 6 for a 500 % role bonus, 1.5 for the score, 5
+// for a gold level) and 83 500 experience; rounds stay within 25. The hundred levels pay 8.35 million
+// experience at most, so the role level stays within 44 and its gold bonus within 330 % (660 doubled).
+SummaryScene* openSummary(GameHarness& h, int curExp) {
+    GameConfig& gc = h.config();
+    gc.setCurrBigLevel(1);
+    gc.setCurrLevel(3);
+    gc.openLevel = 3;
+    gc.levelPassed = true;
+    gc.targetScore = 4000;
+    gc.setCurTotalScore(4000);
+    gc.setSmallLevel(2);
+    gc.setRoleLevel(1);
+    gc.setCurExp(curExp);
+    return progresstest::openScene<SummaryScene>(h);
+}
+
+TEST(NumberFitScreens, SummaryScoreAndExperience) {
+    GameHarness h;
+    auto* s = openSummary(h, 0);  // the level's 1575 experience raises no role level
+    ASSERT_NE(s, nullptr);
+    h.seconds(4);
+    s->addSummaryText(888888);
+    s->plusSign->setPosition(summary::plusSignX(888888), 330);  // where the count's plus goes for it
+    s->addSummaryGoldText(88888);
+    s->addSummaryLevelText(88);
+    s->addSummaryCurScoreText(888888);
+    s->addSummaryTotalScoreText(8888888);
+    expectDigitsOnTheirPictures(h, {{"summary: points", s->scoreHolder},
+                                    {"summary: gold", s->goldHolder},
+                                    {"summary: rounds", s->roundsHolder},
+                                    {"summary: level score", s->levelScoreHolder},
+                                    {"summary: total", s->totalHolder}});
+
+    h.tap(320, 324);  // Continue: the experience panel
+    h.seconds(5);
+    ASSERT_EQ(s->expPanel->getScale(), 1.f);
+    ASSERT_FALSE(s->expCounter.active);
+    ASSERT_FALSE(s->percentCounter.active);
+    s->addSummaryExpText(88888);
+    s->addExpLevelExpText(88);
+    s->addExpLevelExpPercentText(100);
+    expectDigitsOnTheirPictures(h, {{"summary: experience", s->expHolder},
+                                    {"summary: role level", s->roleLevelHolder},
+                                    {"summary: percent", s->percentHolder, false}});
+}
+
+TEST(NumberFitScreens, SummaryLevelUp) {
+    GameHarness h;
+    auto* s = openSummary(h, 1500);  // + 1575: the role level rises, the level-up panel follows
+    ASSERT_NE(s, nullptr);
+    h.seconds(4);
+    h.tap(320, 324);
+    h.seconds(6);
+    ASSERT_TRUE(s->levelUpPanel->isVisible());
+    ASSERT_EQ(s->levelUpPanel->getScale(), 1.f);
+    s->addPassLevelText(88);
+    s->addSmallLevelText(888);
+    s->addGoldAdditionText(888);
+    expectDigitsOnTheirPictures(h, {{"level up: role level", s->badgeHolder},
+                                    {"level up: score bonus", s->bonusDoubleHolder},
+                                    {"level up: gold bonus", s->goldAdditionHolder}});
 }
 
 }  // namespace

@@ -44,6 +44,20 @@ struct FizzwingSceneProbe {
     static void drawRoleLevel(FizzwingScene& s, int v) { s.addCurRoleLevelNumber(v); }
     static void drawHintCount(FizzwingScene& s, int v) { s.addTishiScoreNumber(v); }
     static void drawHintScore(FizzwingScene& s, int v) { s.addTishiScoreNumber2(v); }
+    static void drawComboLabel(FizzwingScene& s, int index, int v) { s.addComboNewNum(index, v); }
+    static void drawGroupScore(FizzwingScene& s, engine::Node* popup, int v) {
+        s.addComboNewBigNum(popup, v);
+    }
+    static void drawStageRound(FizzwingScene& s, int v) { s.addLeveltipNumber(v); }
+    static void drawStageTarget(FizzwingScene& s, int v) { s.addTagetStageNumber(v); }
+    static void drawBonus(FizzwingScene& s, int v) { s.addBonusScoreNumber(v); }
+    static void drawDucksLeft(FizzwingScene& s, int v) { s.addBonusDuckNumber(v); }
+    // The passing pieces of a pop: a combo label flying from a duck, the group's score popup.
+    static void showComboLabel(FizzwingScene& s, int order, int x, int y) { s.ShowCombNum(order, x, y); }
+    static void showGroupScore(FizzwingScene& s, int n, int x, int y) {
+        s.PreShowBoomNum(n, x, y);
+        s.ShowBoomNum();
+    }
 
     static void checkRoundEndMissions(FizzwingScene& s, const int leftByColour[5], int left) {
         s.CheckRoundEndMissions(leftByColour, left);

@@ -54,36 +54,56 @@ class VirtualDisplay {
     std::unique_ptr<hosttest::Child> server_;
 };
 
+// The game in a window on a virtual display of its own, reading its script from the test. Skipped
+// without Xvfb or the built assets.
+class WindowInput : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!installed("/usr/bin/Xvfb")) GTEST_SKIP() << "needs Xvfb";
+        assets_ = hosttest::assetsDir(dir_);
+        if (!std::filesystem::exists(assets_ + "/image/login1.png")) GTEST_SKIP() << "needs the built assets";
+        display_ = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(display_->up()) << "the X server did not start";
+        env_ = {{"DISPLAY", display_->name()},
+                {"SDL_AUDIODRIVER", "dummy"},
+                {"ASAN_OPTIONS", "detect_leaks=0"},
+                {"LSAN_OPTIONS", "detect_leaks=0"}};
+    }
+    /// Starts the game with `args` before its data folder, assets and script; 320 x 568 is the design
+    /// area at half size.
+    hosttest::Child& start(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--window", "--frame", "320x568"});
+        args.insert(args.end(), {"--data-dir", dir_ / "data", "--assets", assets_, "--script", "-"});
+        game_ = std::make_unique<hosttest::Child>(hosttest::lakeshineBinary(), args, env_);
+        return *game_;
+    }
+    /// xdotool on the display.
+    hosttest::Outcome xdotool(const std::vector<std::string>& args) {
+        hosttest::RunOptions o;
+        o.env = env_;
+        return hosttest::run("/usr/bin/xdotool", args, o);
+    }
+
+    TempDir dir_;
+    std::string assets_;
+    std::unique_ptr<VirtualDisplay> display_;
+    std::map<std::string, std::string> env_;
+    std::unique_ptr<hosttest::Child> game_;
+};
+
 }  // namespace
 
-TEST(WindowInput, AClickIsATapAtItsDesignPointAndAWiderWindowGetsBars) {
-    if (!installed("/usr/bin/Xvfb") || !installed("/usr/bin/xdotool"))
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    TempDir dir;
-    std::string assets = hosttest::assetsDir(dir);
-    if (!std::filesystem::exists(assets + "/image/login1.png")) GTEST_SKIP() << "needs the built assets";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.up()) << "the X server did not start";
-    std::map<std::string, std::string> env = {{"DISPLAY", display.name()},
-                                              {"SDL_AUDIODRIVER", "dummy"},
-                                              {"ASAN_OPTIONS", "detect_leaks=0"},
-                                              {"LSAN_OPTIONS", "detect_leaks=0"}};
-    // 320 x 568 is the design area at half size: design (578, 60) is window pixel (289, 538).
-    hosttest::Child game(
-        hosttest::lakeshineBinary(),
-        {"--window", "--frame", "320x568", "--data-dir", dir / "data", "--assets", assets, "--script", "-"},
-        env);
+TEST_F(WindowInput, AClickIsATapAtItsDesignPointAndAWiderWindowGetsBars) {
+    if (!installed("/usr/bin/xdotool")) GTEST_SKIP() << "needs xdotool";
+    // Design (578, 60) is window pixel (289, 538).
+    hosttest::Child& game = start({});
     std::string line;
     game.send("frames 10\ndump\n");
     ASSERT_TRUE(game.readLine(line, 30000)) << "the window session did not answer";
     ASSERT_EQ(json::parse(line)["stack"].size(), 1u);
 
-    hosttest::RunOptions click;
-    click.env = env;
-    hosttest::Outcome x = hosttest::run("/usr/bin/xdotool",
-                                        {"search", "--sync", "--name", "Lakeshine", "mousemove", "--window",
-                                         "%1", "289", "538", "click", "1"},
-                                        click);
+    hosttest::Outcome x = xdotool({"search", "--sync", "--name", "Lakeshine", "mousemove", "--window", "%1",
+                                   "289", "538", "click", "1"});
     ASSERT_EQ(x.status, 0) << x.err;
     // The click is read while the session waits for its next line, and dispatched by the next frame.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -94,15 +114,12 @@ TEST(WindowInput, AClickIsATapAtItsDesignPointAndAWiderWindowGetsBars) {
     EXPECT_EQ(d["stack"].size(), 2u) << d["stack"];
 
     // Widened, the window shows the design area whole in the middle with bars at the sides.
-    ASSERT_EQ(hosttest::run("/usr/bin/xdotool",
-                            {"search", "--name", "Lakeshine", "windowsize", "%1", "480", "568"}, click)
-                  .status,
-              0);
+    ASSERT_EQ(xdotool({"search", "--name", "Lakeshine", "windowsize", "%1", "480", "568"}).status, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    game.send("frames 5\nscreenshot " + (dir / "wide.png") + "\ndump\nquit\n");
+    game.send("frames 5\nscreenshot " + (dir_ / "wide.png") + "\ndump\nquit\n");
     ASSERT_TRUE(game.readLine(line, 30000));
     EXPECT_EQ(game.wait(20000), 0);
-    SDL_Surface* shot = IMG_Load((dir / "wide.png").c_str());
+    SDL_Surface* shot = IMG_Load((dir_ / "wide.png").c_str());
     ASSERT_NE(shot, nullptr);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(shot);
@@ -120,21 +137,8 @@ TEST(WindowInput, AClickIsATapAtItsDesignPointAndAWiderWindowGetsBars) {
 
 // The software renderer in a window draws through the window's own framebuffer: the GL driver is never
 // loaded. --stats reports the run at its end.
-TEST(WindowInput, TheSoftwareRendererLoadsNoGlDriverAndStatsDescribeTheRun) {
-    if (!installed("/usr/bin/Xvfb")) GTEST_SKIP() << "needs Xvfb";
-    TempDir dir;
-    std::string assets = hosttest::assetsDir(dir);
-    if (!std::filesystem::exists(assets + "/image/login1.png")) GTEST_SKIP() << "needs the built assets";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.up()) << "the X server did not start";
-    std::map<std::string, std::string> env = {{"DISPLAY", display.name()},
-                                              {"SDL_AUDIODRIVER", "dummy"},
-                                              {"ASAN_OPTIONS", "detect_leaks=0"},
-                                              {"LSAN_OPTIONS", "detect_leaks=0"}};
-    hosttest::Child game(hosttest::lakeshineBinary(),
-                         {"--window", "--renderer", "software", "--stats", "--frame", "320x568", "--data-dir",
-                          dir / "data", "--assets", assets, "--script", "-"},
-                         env);
+TEST_F(WindowInput, TheSoftwareRendererLoadsNoGlDriverAndStatsDescribeTheRun) {
+    hosttest::Child& game = start({"--renderer", "software", "--stats"});
     std::string line;
     game.send("frames 20\ndump\n");
     ASSERT_TRUE(game.readLine(line, 30000)) << "the window session did not answer";
@@ -149,19 +153,19 @@ TEST(WindowInput, TheSoftwareRendererLoadsNoGlDriverAndStatsDescribeTheRun) {
     // Without --renderer, a machine that shows no GPU device gets the same software renderer.
     if (!std::filesystem::exists("/dev/dri")) {
         hosttest::RunOptions o;
-        o.env = env;
+        o.env = env_;
         o.env["SDL_RENDER_DRIVER"] = "";
         o.input = "frames 2\n";
         hosttest::Outcome r =
-            hosttest::runLakeshine({"--window", "--stats", "--frame", "320x568", "--data-dir", dir / "data",
-                                    "--assets", assets, "--script", "-"},
+            hosttest::runLakeshine({"--window", "--stats", "--frame", "320x568", "--data-dir", dir_ / "data",
+                                    "--assets", assets_, "--script", "-"},
                                    o);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("draw path: software renderer"), std::string::npos) << r.err;
     }
 }
 
-TEST(WindowInput, StatsNameTheFirstFrameTheCpuPerFrameTheDrawPathAndThePeakMemory) {
+TEST(HeadlessStats, NameTheFirstFrameTheCpuPerFrameTheDrawPathAndThePeakMemory) {
     TempDir dir;
     hosttest::RunOptions o;
     o.input = "frames 30\n";
@@ -178,31 +182,15 @@ TEST(WindowInput, StatsNameTheFirstFrameTheCpuPerFrameTheDrawPathAndThePeakMemor
 }
 
 // H pressed on the window's keyboard shows a hint on the board: the dump's board lists its cells.
-TEST(WindowInput, TheHKeyShowsAHintOnTheBoard) {
-    if (!installed("/usr/bin/Xvfb") || !installed("/usr/bin/xdotool"))
-        GTEST_SKIP() << "needs Xvfb and xdotool";
-    TempDir dir;
-    std::string assets = hosttest::assetsDir(dir);
-    if (!std::filesystem::exists(assets + "/image/login1.png")) GTEST_SKIP() << "needs the built assets";
-    VirtualDisplay display;
-    ASSERT_TRUE(display.up()) << "the X server did not start";
-    std::map<std::string, std::string> env = {{"DISPLAY", display.name()},
-                                              {"SDL_AUDIODRIVER", "dummy"},
-                                              {"ASAN_OPTIONS", "detect_leaks=0"},
-                                              {"LSAN_OPTIONS", "detect_leaks=0"}};
-    hosttest::Child game(hosttest::lakeshineBinary(),
-                         {"--window", "--frame", "320x568", "--data-dir", dir / "data", "--assets", assets,
-                          "--seed", "7", "--start-level", "1", "1", "--script", "-"},
-                         env);
+TEST_F(WindowInput, TheHKeyShowsAHintOnTheBoard) {
+    if (!installed("/usr/bin/xdotool")) GTEST_SKIP() << "needs xdotool";
+    hosttest::Child& game = start({"--seed", "7", "--start-level", "1", "1"});
     std::string line;
     game.send("wait 7\ndump\n");  // the round's intro and the ducks' fall, in real time
     ASSERT_TRUE(game.readLine(line, 30000)) << "the window session did not answer";
     ASSERT_TRUE(json::parse(line)["board"]["hint"].is_null());
-    hosttest::RunOptions keys;
-    keys.env = env;
-    hosttest::Outcome x = hosttest::run(
-        "/usr/bin/xdotool",
-        {"search", "--sync", "--name", "Lakeshine", "windowfocus", "--sync", "%1", "key", "h"}, keys);
+    hosttest::Outcome x =
+        xdotool({"search", "--sync", "--name", "Lakeshine", "windowfocus", "--sync", "%1", "key", "h"});
     ASSERT_EQ(x.status, 0) << x.err;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     game.send("frames 2\ndump\nquit\n");

@@ -110,6 +110,9 @@ async function touchSession(page, cdp) {
   await wait(7);
   d = await dump();
   check(d.scene === "FizzwingScene" && d.board && d.board.active, "the briefing's play button starts the level");
+  // Every picture of the level is known once its first frames are drawn: from here to the summary no
+  // frame decodes a picture itself (a long frame on a phone); they are all decoded ahead.
+  const lateAtStart = (await page.evaluate(() => lakeshine.decodes())).late;
 
   let pops = 0, effects = 0, firstScore = null;
   for (let guard = 0; guard < 400; ++guard) {
@@ -136,6 +139,9 @@ async function touchSession(page, cdp) {
     ++pops;
   }
   check(firstScore > 0, "the first pop scores (score " + firstScore + ")");
+  const decodes = await page.evaluate(() => lakeshine.decodes());
+  check(decodes.late === lateAtStart && decodes.ahead > 0, "no frame of the level or its summary decodes a picture itself (" +
+    (decodes.late - lateAtStart) + " did; " + decodes.ahead + " decoded ahead in all)");
   check(d.scene === "SummaryScene", "the level ends on its summary after " + pops + " pops (got " + d.scene + ")");
   check(effects > 0, "the level plays sound effects");
   check(d.store.the_big_level_pass_count >= 1 || d.store.curr_pass_count_one >= 1, "the passed level is saved");

@@ -38,35 +38,36 @@ std::vector<unsigned char> straightRgba(cairo_surface_t* s, int w, int h) {
 }
 
 struct PngWrite {
-    FILE* f = nullptr;
     png_structp png = nullptr;
     png_infop info = nullptr;
     ~PngWrite() {
         if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
-        if (f) std::fclose(f);
     }
 };
 
-// Writes rows of `channels` bytes per pixel (4: RGBA, 1: palette indices) at the highest compression,
-// with libpng choosing each row's filter. Rows are given top first.
-bool writeRows(const std::string& path, int w, int h, const unsigned char* rows, int channels,
-               const liq_palette* palette) {
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+// The PNG of rows of `channels` bytes per pixel (4: RGBA, 1: palette indices) at the highest
+// compression with the given row filters; empty when libpng fails. Rows are given top first.
+std::vector<unsigned char> encodeRows(int w, int h, const unsigned char* rows, int channels,
+                                      const liq_palette* palette, int filters) {
+    std::vector<unsigned char> out;
     PngWrite wr;
-    wr.f = std::fopen(path.c_str(), "wb");
-    if (!wr.f) return false;
     wr.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!wr.png) return false;
+    if (!wr.png) return {};
     wr.info = png_create_info_struct(wr.png);
-    if (!wr.info) return false;
-    if (setjmp(png_jmpbuf(wr.png))) return false;
-    png_init_io(wr.png, wr.f);
+    if (!wr.info) return {};
+    if (setjmp(png_jmpbuf(wr.png))) return {};
+    png_set_write_fn(wr.png, &out, appendBytes, nullptr);
     png_set_compression_level(wr.png, 9);
     png_set_compression_mem_level(wr.png, 9);
+    png_set_filter(wr.png, 0, filters);
     if (palette) {
         png_set_IHDR(wr.png, wr.info, w, h, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        // Palette indices compress best unfiltered.
-        png_set_filter(wr.png, 0, PNG_FILTER_NONE);
         std::vector<png_color> colours(palette->count);
         std::vector<png_byte> alpha(palette->count);
         int lastTranslucent = -1;
@@ -80,12 +81,30 @@ bool writeRows(const std::string& path, int w, int h, const unsigned char* rows,
     } else {
         png_set_IHDR(wr.png, wr.info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_filter(wr.png, 0, PNG_ALL_FILTERS);
     }
     png_write_info(wr.png, wr.info);
     for (int y = 0; y < h; ++y) png_write_row(wr.png, const_cast<png_bytep>(rows + size_t(y) * w * channels));
     png_write_end(wr.png, wr.info);
-    return std::fflush(wr.f) == 0 && !std::ferror(wr.f);
+    return out;
+}
+
+// Writes the rows as a PNG file. Palette indices compress best unfiltered. Full-colour rows are
+// written unfiltered or with the "sub" filter alone, whichever is smaller: the pixels are the same
+// either way, and these are the cheapest filters to undo, so a large picture decodes in about half
+// the time libpng's own choice of filters row by row (mostly the costly Paeth) would take, and is
+// usually smaller too.
+bool writeRows(const std::string& path, int w, int h, const unsigned char* rows, int channels,
+               const liq_palette* palette) {
+    std::vector<unsigned char> bytes = encodeRows(w, h, rows, channels, palette, PNG_FILTER_NONE);
+    if (!palette) {
+        std::vector<unsigned char> sub = encodeRows(w, h, rows, channels, palette, PNG_FILTER_SUB);
+        if (!sub.empty() && (bytes.empty() || sub.size() < bytes.size())) bytes = std::move(sub);
+    }
+    if (bytes.empty()) return false;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    return std::fclose(f) == 0 && ok;
 }
 
 // The change of one pixel from a to b (straight RGBA), signed, per channel: colours drawn over black,

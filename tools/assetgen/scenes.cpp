@@ -403,8 +403,9 @@ void gameBg(cairo_t* cr, const Cell& c) {
 }
 
 void comboBg(cairo_t* cr, const Cell& c) {
+    // Nearly opaque: the label flies over the ducks, and its digits must read over any of them.
     roundedRect(cr, 3, 3, c.w - 6, c.h - 6, (c.h - 6) / 2);
-    setColor(cr, hex(0x2a1f4d, 0.55));
+    setColor(cr, hex(0x2a1f4d, 0.9));
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2.5);
     setColor(cr, hex(0xfff3c4, 0.85));
@@ -506,7 +507,7 @@ void bonusPanel(cairo_t* cr, const Cell& c) {
     TextStyle st = labelStyle(30, Align::Right);
     st.family = "Comfortaa";
     drawText(cr, "Board bonus", 14, 12, 250, 46, st);
-    drawText(cr, "Ducks left", 14, 82, 214, 46, st);
+    drawText(cr, "Ducks left", 14, 82, 190, 46, st);  // clear of a three-digit count from x 218
 }
 
 // The selection hint lies over the shelf that hangs under the top bar, in the shelf's own colour, so
@@ -589,13 +590,15 @@ void badge(cairo_t* cr, const Cell& c) {
 
 void stageText(cairo_t* cr, const Cell& c) {
     // The game draws the number at x 322 (round) or from x ~340 (target) in this strip.
+    // The slab runs to the strip's ends: a five-digit target's last digit is centred 6 pixels from
+    // the right end.
     bool round = c.text == "Round";
-    slab(cr, 4, 4, c.w - 8, c.h - 8, 28, toneLight(round ? 1 : 0), toneDark(round ? 1 : 0), 4, true);
+    slab(cr, 1, 4, c.w - 2, c.h - 8, 16, toneLight(round ? 1 : 0), toneDark(round ? 1 : 0), 4, true);
     TextStyle st = titleStyle(40);
     drawText(cr, c.text, 24, 6, round ? 250 : 300, c.h - 16, st);
     if (round) {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, 322, c.h / 2 - 2, 28, 0, 2 * M_PI);
+        // A well as wide as two digits (centred at 304 and 340).
+        roundedRect(cr, 278, c.h / 2 - 30, 88, 56, 28);
         setColor(cr, hex(0x1a1240, 0.35));
         cairo_fill(cr);
     }

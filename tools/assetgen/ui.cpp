@@ -448,12 +448,12 @@ struct GlyphStyle {
 const std::map<std::string, GlyphStyle>& glyphStyles() {
     static const std::map<std::string, GlyphStyle> m = {
         {"mission", {0xffffff, 0xfff0c8, 0x2a1f4d, 0.12, "Comfortaa"}},
-        {"combo_big", {0xfff27a, 0xff8c1a, 0x2a1f4d, 0.11, "Comfortaa"}},
-        {"combo_small", {0xffffff, 0xffe070, 0x2a1f4d, 0.12, "Comfortaa"}},
+        {"combo_big", {0xfff27a, 0xff8c1a, 0x2a1f4d, 0.08, "Comfortaa", 0.7}},
+        {"combo_small", {0xffffff, 0xffe070, 0x2a1f4d, 0.09, "Comfortaa", 0.74}},
         {"score", {0xffffff, 0xfff0a8, 0x2a1f4d, 0.11, "Comfortaa"}},
         {"small", {0xffffff, 0xe8e0ff, 0x2a1f4d, 0.13, "Comfortaa"}},
         {"count", {0x2a1f4d, 0x2a1f4d, 0xffffff, 0.1, "Comfortaa"}},
-        {"bonus", {0xfff27a, 0xffa21a, 0x2a1f4d, 0.11, "Comfortaa"}},
+        {"bonus", {0xfff27a, 0xffa21a, 0x2a1f4d, 0.1, "Comfortaa", 0.86}},
         {"hint", {0xffffff, 0xb9fff0, 0x2a1f4d, 0.09, "Comfortaa", 0.78}},
         {"home", {0xffffff, 0xffe9c2, 0x2a1f4d, 0.12, "Comfortaa"}},
         {"map_small", {0xffffff, 0xfff0c0, 0x2a1f4d, 0.1, "Comfortaa"}},

@@ -177,6 +177,10 @@
     frameLog: function () {
       return JSON.parse(Module.ccall("lakeshine_frame_log", "string", [], []));
     },
+    // Pictures decoded so far by the drawing itself ("late") and ahead of their first draw ("ahead").
+    decodes: function () {
+      return JSON.parse(Module.ccall("lakeshine_decodes", "string", [], []));
+    },
     // Resolves once every copy of the saves into IndexedDB started so far has finished.
     saved: function () { return LakeshineSaves.saved(); },
     storageOk: function () { return LakeshineSaves.ok(); },
