@@ -71,16 +71,16 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
     put32(out, crc32Of(body));
 }
 
-struct PngSpec {
+struct PngKind {
     const char* name;
     int colour, depth;
     bool interlaced = false;
     bool palette = false, transparency = false, gamma = false;
 };
 
-// A width x height picture of the spec whose samples are a pattern of the row and column. Rows are
+// A width x height picture of that kind whose samples are a pattern of the row and column. Rows are
 // written unfiltered (an interlaced file is only ever read whole, so its passes need no care).
-std::vector<uint8_t> makePng(const PngSpec& s, int width, int height) {
+std::vector<uint8_t> makePng(const PngKind& s, int width, int height) {
     const int channels = s.colour == 0 ? 1 : s.colour == 2 ? 3 : s.colour == 3 ? 1 : s.colour == 4 ? 2 : 4;
     const int bitsPerPixel = channels * s.depth;
     std::vector<uint8_t> raw;
@@ -156,7 +156,7 @@ TEST(SlicedDecode, EveryShippedPictureDecodesInSlicesToDecodeImagesPixels) {
 }
 
 TEST(SlicedDecode, EveryKindOfPngGivesDecodeImagesPixels) {
-    const PngSpec specs[] = {
+    const PngKind kinds[] = {
         {"grey 1 bit", 0, 1},
         {"grey 2 bits", 0, 2},
         {"grey 4 bits", 0, 4},
@@ -176,7 +176,7 @@ TEST(SlicedDecode, EveryKindOfPngGivesDecodeImagesPixels) {
         {"interlaced RGBA", 6, 8, true},
         {"RGBA with a gamma of 1.0", 6, 8, false, false, false, true},
     };
-    for (const PngSpec& s : specs) {
+    for (const PngKind& s : kinds) {
         const std::vector<uint8_t> bytes = makePng(s, 37, 29);
         const auto whole = engine::decodeImage(bytes);
         ASSERT_TRUE(whole.has_value()) << s.name << ": the fixture is not a valid PNG";
