@@ -663,15 +663,19 @@ const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd) const {
         for (int y = 0; y < sh; y += kTile) {
             const int y1 = std::min(sh, y + kTile);
             int runStart = -1;
-            for (int x = 0; x <= sw; x += kTile) {
-                const bool on = x < sw && inked(x, y, std::min(sw, x + kTile), y1);
-                if (x < sw) ++tiles, kept += on;
+            // One step past the last tile closes a run that reaches the cell's right edge, whether or
+            // not the width is a whole number of tiles.
+            for (int x = 0;; x += kTile) {
+                const bool end = x >= sw;
+                const bool on = !end && inked(x, y, std::min(sw, x + kTile), y1);
+                if (!end) ++tiles, kept += on;
                 if (on && runStart < 0) runStart = x;
                 if (!on && runStart >= 0) {
                     ink->runs.push_back(
                         Rect(float(runStart), float(y), float(std::min(sw, x) - runStart), float(y1 - y)));
                     runStart = -1;
                 }
+                if (end) break;
             }
         }
         // Not worth it when nearly every tile is inked: one quad is fewer triangles.

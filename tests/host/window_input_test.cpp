@@ -201,3 +201,59 @@ TEST_F(WindowInput, TheHKeyShowsAHintOnTheBoard) {
     EXPECT_EQ(d["board"]["selection"], 0);
     EXPECT_EQ(game.wait(20000), 0);
 }
+
+// The GPU path draws a large, mostly transparent cell as the runs of its inked tiles. A cell whose
+// width is not a whole number of tiles once lost every run reaching its right edge: the home and
+// item buttons (154 texels wide) vanished on OpenGL and in the browser while software drew them.
+TEST_F(WindowInput, TheTopBarsButtonsLookTheSameOnOpenGlAndInSoftware) {
+    struct Mean {
+        double r = 0, g = 0, b = 0;
+    };
+    auto board = [&](const char* renderer, const std::string& png, std::string& err) {
+        hosttest::RunOptions o;
+        o.env = env_;
+        o.input = "wait 7\nscreenshot " + png + "\nquit\n";  // the intro and the fall, in real time
+        hosttest::Outcome r = hosttest::runLakeshine(
+            {"--window", "--frame", "320x568", "--renderer", renderer, "--stats", "--seed", "7",
+             "--start-level", "1", "1", "--data-dir", dir_ / renderer, "--assets", assets_, "--script", "-"},
+            o);
+        err = r.err;
+        return r.status;
+    };
+    // Window pixels of the home button (design centre (62, 1088)) and the item button ((578, 1088)),
+    // inside their pictures, at the window's half scale.
+    auto mean = [](SDL_Surface* s, int x0, int y0, int x1, int y1) {
+        Mean m;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+                m.r += p[0], m.g += p[1], m.b += p[2];
+            }
+        const double n = double(x1 - x0) * double(y1 - y0);
+        m.r /= n, m.g /= n, m.b /= n;
+        return m;
+    };
+    std::string glErr, swErr;
+    ASSERT_EQ(board("opengl", dir_ / "gl.png", glErr), 0) << glErr;
+    if (glErr.find("draw path: opengl") == std::string::npos) GTEST_SKIP() << "no OpenGL here: " << glErr;
+    ASSERT_EQ(board("software", dir_ / "sw.png", swErr), 0) << swErr;
+    SDL_Surface* shots[2] = {IMG_Load((dir_ / "gl.png").c_str()), IMG_Load((dir_ / "sw.png").c_str())};
+    ASSERT_NE(shots[0], nullptr);
+    ASSERT_NE(shots[1], nullptr);
+    for (SDL_Surface*& s : shots) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(s);
+        s = rgba;
+    }
+    const struct {
+        const char* name;
+        int x0, y0, x1, y1;
+    } buttons[] = {{"home button", 6, 4, 60, 50}, {"item button", 262, 4, 314, 50}};
+    for (const auto& b : buttons) {
+        const Mean gl = mean(shots[0], b.x0, b.y0, b.x1, b.y1), sw = mean(shots[1], b.x0, b.y0, b.x1, b.y1);
+        EXPECT_NEAR(gl.r, sw.r, 12) << b.name;
+        EXPECT_NEAR(gl.g, sw.g, 12) << b.name;
+        EXPECT_NEAR(gl.b, sw.b, 12) << b.name;
+    }
+    for (SDL_Surface* s : shots) SDL_FreeSurface(s);
+}
