@@ -10,6 +10,7 @@
 
 #include "engine/render/null_renderer.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/resources/texture_cache.h"
 
 namespace host {
 
@@ -69,6 +70,12 @@ std::vector<std::string> RunStats::report(const engine::SdlRenderer* window,
                    window->backendName().c_str(), (unsigned long long)f.quads, (unsigned long long)f.culled,
                    (unsigned long long)f.switches, (unsigned long long)f.batches,
                    (unsigned long long)window->uploads()));
+        const auto& cache = engine::TextureCache::instance();
+        out.push_back(format(
+            "stats: pictures decoded ahead of the first frame: %llu, taken by their first draw: "
+            "%llu; decoded when drawn: %llu",
+            (unsigned long long)cache.prefetchDecodeCount(), (unsigned long long)cache.prefetchTakenCount(),
+            (unsigned long long)cache.lateDecodeCount()));
     } else {
         out.push_back(format(
             "stats: draw path: null renderer (headless); last frame %llu quads, %llu texture "

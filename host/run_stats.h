@@ -1,5 +1,6 @@
 // --stats: what a run cost, printed on standard error when it ends: the time from start-up to the
-// first drawn frame, the CPU time of each frame, what the last frame drew and the peak memory.
+// first drawn frame, the CPU time of each frame, what the last frame drew, where a window's pictures
+// were decoded and the peak memory.
 #pragma once
 
 #include <cstdint>

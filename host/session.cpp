@@ -226,6 +226,16 @@ int Session::run() {
 int Session::setUp() {
     if (auto status = lockDataFolder()) return *status;
     installSignalHandlers();
+    engine::Assets::setRoot(o_.assets);
+    // Textures start as their file's size alone. Headless frames go to the null renderer, which never
+    // samples a picture, so nothing is decoded there; a window's renderer (and a screenshot) decodes a
+    // picture when a frame first draws it and drops the pixels once uploaded.
+    engine::TextureCache::instance().setRetainPixels(false);
+    // A window's first frame is the title's: its pictures decode on worker threads while SDL, the
+    // window, the store and the sound device are set up, and that frame only uploads them. Not where
+    // another screen comes first or nothing is drawn at all.
+    if (!headless_ && !o_.startMap && !o_.autoplay)
+        engine::TextureCache::instance().prefetch(AppDelegate::firstScenePictures());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (headless_) {
         // No display and no sound card needed; the offscreen renderer draws screenshots.
@@ -261,11 +271,6 @@ int Session::setUp() {
     }
     sdlInitialised_ = true;
 
-    engine::Assets::setRoot(o_.assets);
-    // Textures start as their file's size alone. Headless frames go to the null renderer, which never
-    // samples a picture, so nothing is decoded there; a window's renderer (and a screenshot) decodes a
-    // picture when a frame first draws it and drops the pixels once uploaded.
-    engine::TextureCache::instance().setRetainPixels(false);
     if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
 
     backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled);
@@ -328,6 +333,7 @@ int Session::setUp() {
 
 void Session::shutDown() {
     hint::setProvider(nullptr);  // joins the hint worker
+    engine::TextureCache::instance().endPrefetch();
     if (!sdlInitialised_) return;
     if (backends_) backends_->store->flush();
     if (launched_) {
@@ -356,6 +362,9 @@ void Session::shutDown() {
 
 void Session::oneFrame() {
     engine::SceneManager::instance().runFrame(interval_);
+    // The first frame has taken what it draws; the rest (nothing, unless the scene changed before
+    // it) is freed.
+    engine::TextureCache::instance().endPrefetch();
     if (dailyRecords_) dailyRecords_->poll();
 }
 

@@ -50,6 +50,7 @@ std::optional<std::vector<uint8_t>> decodeTexturePixels(const Texture& texture) 
     if (want == 0) return std::nullopt;
     if (texture.pixels().size() == want) return texture.pixels();
     TextureCache& cache = TextureCache::instance();
+    if (auto early = cache.takePrefetched(texture)) return early;
     if (auto ahead = cache.takeDecodedAhead(texture)) return ahead;
     auto bytes = Assets::read(texture.path());
     if (!bytes) {

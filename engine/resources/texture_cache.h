@@ -61,7 +61,35 @@ class TextureCache {
 
     struct Ahead;  // the state of decoding ahead, defined beside decodePending
 
+    // Decoding the first screen's pictures while the host is still setting up (window, store,
+    // sound), for a host that knows what its first frame draws.
+    /// Without retained pixels: starts decoding these asset paths on worker threads (up to four)
+    /// before anything has asked for them; addImage still makes their textures from the header.
+    /// The first draw of a texture of the same path and size takes the pixels through
+    /// decodeTexturePixels, waiting for its worker when the picture is not done yet, so the draw
+    /// only uploads and the picture is decoded once. A picture that fails here is decoded and
+    /// reported at its draw as before. JPEGs (their decoder is not thread-safe) are left to the
+    /// draw; without threads (the browser) nothing starts. A second call ends the first.
+    void prefetch(const std::vector<std::string>& paths);
+    /// Ends the prefetch: a worker still decoding gives up within a few rows, the workers are
+    /// joined and pixels no draw has taken are freed. Not while a frame is being drawn (its
+    /// decoding threads may be waiting for a worker); any time else, also with no prefetch.
+    void endPrefetch();
+    /// Pictures prefetches have decoded since start, and those draws took from them.
+    uint64_t prefetchDecodeCount() const;
+    uint64_t prefetchTakenCount() const;
+    struct Prefetch;  // defined beside prefetch
+
+    TextureCache();
+    ~TextureCache();
+
   private:
+    /// The prefetched pixels of this texture's path when they have its size (waiting for them when
+    /// their worker is still decoding); else nothing, and the caller decodes the file itself.
+    std::optional<std::vector<uint8_t>> takePrefetched(const Texture& texture);
+    std::unique_ptr<Prefetch> prefetch_;
+    std::atomic<uint64_t> prefetchDecodes_ = 0, prefetchTaken_ = 0;
+
     friend std::optional<std::vector<uint8_t>> decodeTexturePixels(const Texture& texture);
     /// The pixels decoded ahead for this texture (finishing a decode begun for it); else nothing,
     /// counted as a late decode.

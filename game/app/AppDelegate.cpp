@@ -37,6 +37,10 @@ engine::SurfaceAttributes AppDelegate::surfaceAttributes() {
     return a;
 }
 
+const std::vector<std::string>& AppDelegate::firstScenePictures() {
+    return HelloWorld::pictures();
+}
+
 int AppDelegate::classifyScreenProfile(float width, float height) {
     for (const AspectTest& t : kAspectTests) {
         // volatile keeps each product rounded to float, whatever the compiler's evaluation method.

@@ -14,6 +14,8 @@ constexpr const char* kBackground = "image/login_bg.png";
 constexpr const char* kAtlas = "image/login1.png";
 constexpr const char* kRayAtlas = "image/login2.png";
 
+const std::vector<std::string> kPictures = {kBackground, kAtlas, kRayAtlas};
+
 constexpr int kRays = 12;
 constexpr float kRayStepDegrees = 15.f;
 constexpr double kRayTurnSeconds = 20.0;
@@ -33,6 +35,10 @@ void floatBetween(engine::Node* node, engine::Vec2 to) {
 }
 
 }  // namespace
+
+const std::vector<std::string>& HelloWorld::pictures() {
+    return kPictures;
+}
 
 engine::Scene* HelloWorld::createScene() {
     return engine::makeAutoreleased<HelloWorld>([](HelloWorld* s) { return s->init(); });

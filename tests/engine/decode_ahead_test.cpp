@@ -1,12 +1,14 @@
 // Decoding pictures ahead of their first draw: a picture decoded a slice of rows at a time is the very
 // picture decodeImage gives, for every picture the game ships and for the PNG kinds it could ship;
 // the cache's waiting pictures are decoded largest first, handed over once, finished when needed
-// before they are done, and a damaged one is still reported only when it is drawn.
+// before they are done, and a damaged one is still reported only when it is drawn. The same for the
+// first screen's pictures decoded on worker threads before their textures exist.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/resources/image_decoder.h"
 #include "engine/resources/sliced_decode.h"
@@ -342,8 +344,124 @@ TEST_F(DecodeAhead, NothingIsDecodedAheadWhenTheCacheKeepsPixelsOrForUploadedTex
     EXPECT_EQ(cache.aheadDecodeCount(), ahead);
 }
 
+// ---- the first screen's pictures, decoded on worker threads while a host sets up ----
+
+const std::vector<std::string> kTitlePictures = {"image/login_bg.png", "image/login1.png",
+                                                 "image/login2.png"};
+
+// A draw takes a picture only once a worker has begun it (one not begun is decoded by the draw), and
+// when the workers begin is the scheduler's choice: on one or two busy cores a draw made at once often
+// comes first. The tests wait (at most 20 s) until the workers have decoded `count` pictures in all.
+bool prefetchedInAll(uint64_t count) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine::TextureCache::instance().prefetchDecodeCount() < count) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+TEST_F(DecodeAhead, PrefetchedPicturesAreTheFilesPixelsDecodedOnceAndTakenByTheirFirstDraw) {
+    auto& cache = engine::TextureCache::instance();
+    const uint64_t late = cache.lateDecodeCount(), decoded = cache.prefetchDecodeCount(),
+                   taken = cache.prefetchTakenCount();
+    cache.prefetch(kTitlePictures);
+    std::vector<engine::Ptr<engine::Texture>> textures;
+    for (const std::string& p : kTitlePictures) textures.emplace_back(cache.addImage(p));
+    EXPECT_EQ(cache.decodeCount(), 0u) << "the textures are still made from their headers";
+    ASSERT_TRUE(prefetchedInAll(decoded + 3));
+    for (size_t i = 0; i < textures.size(); ++i) {
+        ASSERT_NE(textures[i].get(), nullptr) << kTitlePictures[i];
+        auto px = engine::decodeTexturePixels(*textures[i]);
+        ASSERT_TRUE(px.has_value()) << kTitlePictures[i];
+        EXPECT_TRUE(*px == pixelsOfFile(kTitlePictures[i])) << kTitlePictures[i];
+    }
+    EXPECT_EQ(cache.lateDecodeCount(), late) << "no picture was decoded again at its draw";
+    EXPECT_EQ(cache.prefetchDecodeCount(), decoded + 3);
+    EXPECT_EQ(cache.prefetchTakenCount(), taken + 3);
+    // Handed over once: a renderer that asks again (it lost its copy) decodes the file.
+    EXPECT_TRUE(engine::decodeTexturePixels(*textures[1]).has_value());
+    EXPECT_EQ(cache.lateDecodeCount(), late + 1);
+    cache.endPrefetch();
+}
+
+// Another screen came first, the scene changed, or the game quit before the first frame: ending the
+// prefetch at once stops its workers mid-picture and keeps nothing; a later draw decodes as before.
+TEST_F(DecodeAhead, APrefetchEndedBeforeItsPicturesAreDrawnLeavesThemToTheirDraw) {
+    auto& cache = engine::TextureCache::instance();
+    const uint64_t late = cache.lateDecodeCount(), taken = cache.prefetchTakenCount();
+    cache.prefetch(kTitlePictures);
+    {
+        // A scene that took one picture and was replaced before drawing it.
+        engine::Ptr<engine::Texture> early(cache.addImage("image/login1.png"));
+        cache.removeAllTextures();
+    }
+    engine::AutoreleasePool::drain();
+    cache.endPrefetch();
+    cache.endPrefetch();  // twice, as the host's frame loop and its shut-down may
+    for (const std::string& p : kTitlePictures) {
+        engine::Ptr<engine::Texture> t(cache.addImage(p));
+        auto px = engine::decodeTexturePixels(*t);
+        ASSERT_TRUE(px.has_value()) << p;
+        EXPECT_TRUE(*px == pixelsOfFile(p)) << p;
+    }
+    EXPECT_EQ(cache.lateDecodeCount(), late + 3);
+    EXPECT_EQ(cache.prefetchTakenCount(), taken);
+
+    // And one replaced by a second prefetch, which starts afresh.
+    cache.removeAllTextures();
+    const uint64_t decoded = cache.prefetchDecodeCount();
+    cache.prefetch({"image/login_bg.png"});
+    cache.prefetch({"image/login2.png"});
+    ASSERT_TRUE(prefetchedInAll(decoded + 1));
+    engine::Ptr<engine::Texture> bg(cache.addImage("image/login_bg.png"));
+    engine::Ptr<engine::Texture> rays(cache.addImage("image/login2.png"));
+    ASSERT_TRUE(engine::decodeTexturePixels(*rays).has_value());
+    ASSERT_TRUE(engine::decodeTexturePixels(*bg).has_value());
+    EXPECT_EQ(cache.prefetchTakenCount(), taken + 1);
+    EXPECT_EQ(cache.lateDecodeCount(), late + 4);
+}
+
+TEST_F(DecodeAhead, NothingIsPrefetchedWhenTheCacheKeepsPixels) {
+    auto& cache = engine::TextureCache::instance();
+    cache.setRetainPixels(true);  // addImage decodes every picture itself
+    const uint64_t decoded = cache.prefetchDecodeCount();
+    cache.prefetch(kTitlePictures);
+    cache.endPrefetch();
+    EXPECT_EQ(cache.prefetchDecodeCount(), decoded);
+}
+
 // Over the test data's damaged files.
 using DecodeAheadDamaged = HeaderOnlyCache;
+
+TEST_F(DecodeAheadDamaged, APrefetchedPictureThatFailsIsReportedAtItsDrawAsWithoutAPrefetch) {
+    auto& cache = engine::TextureCache::instance();
+    const uint64_t taken = cache.prefetchTakenCount();
+    cache.prefetch({"truncated.png", "missing.png", "rgba_4x3.png", "red_16x8.jpg"});
+    engine::Texture* cut = cache.addImage("truncated.png");  // its header reads, its data is cut
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(restest::loadReports().empty()) << "a prefetch reports nothing";
+    EXPECT_FALSE(engine::decodeTexturePixels(*cut).has_value());
+    EXPECT_EQ(restest::loadReports().size(), 1u) << "reported when drawn";
+    EXPECT_EQ(cache.addImage("missing.png"), nullptr);
+    EXPECT_EQ(restest::loadReports().size(), 2u);
+
+    // A texture of a prefetched path whose size is not the file's (the file changed meanwhile).
+    engine::Ptr<engine::Texture> resized(engine::Texture::createWithPixels("rgba_4x3.png", 8, 8, {}));
+    EXPECT_FALSE(engine::decodeTexturePixels(*resized).has_value());
+    ASSERT_EQ(restest::loadReports().size(), 3u);
+    EXPECT_NE(restest::loadReports().back().find("changed size"), std::string::npos)
+        << restest::loadReports().back();
+
+    // JPEGs are decoded at their draw.
+    const uint64_t late = cache.lateDecodeCount();
+    engine::Texture* jpeg = cache.addImage("red_16x8.jpg");
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_TRUE(engine::decodeTexturePixels(*jpeg).has_value());
+    EXPECT_EQ(cache.lateDecodeCount(), late + 1);
+    EXPECT_EQ(cache.prefetchTakenCount(), taken)
+        << "nothing taken: the PNG went to a texture of another size";
+}
 
 TEST_F(DecodeAheadDamaged, ADamagedPictureIsReportedOnceWhenDrawnNotWhenDecodedAhead) {
     auto& cache = engine::TextureCache::instance();

@@ -52,6 +52,7 @@ class ResourceTest : public ::testing::Test {
         engine::Assets::setRoot(savedRoot_);
     }
     static void clearCaches() {
+        engine::TextureCache::instance().endPrefetch();
         engine::TextureCache::instance().removeAllTextures();
         engine::ParticleSystem::purgeConfigCache();
         engine::AutoreleasePool::drain();

@@ -1,6 +1,9 @@
 // Start-up, the screen profile and the title scene, through the real application object.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "app/AppDelegate.h"
 #include "app/HelloWorld.h"
 #include "engine/input/menu.h"
 #include "harness.h"
@@ -286,4 +289,27 @@ TEST(StartupTitle, ComingBackFromTheMapSelectionRebuildsTheTitle) {
     auto r = rays(again);
     ASSERT_EQ(r.size(), 12u);
     for (size_t k = 0; k < r.size(); ++k) EXPECT_NEAR(r[k]->getRotation(), 15.f * float(k) + 9.f, 0.31f) << k;
+}
+
+// A host decodes the pictures the title declares before the scene exists: they must be the ones its
+// set-up loads and its first frame draws, no more (decoded for nothing) and no fewer (decoded late).
+TEST(StartupTitle, DeclaresThePicturesItsSetUpLoadsAndItsFirstFrameDraws) {
+    GameHarness::Options o;
+    o.launch = false;
+    GameHarness h(o);
+    std::set<std::string> drawn;
+    h.renderer().onQuad = [&](const engine::Quad& q) {
+        if (q.texture) drawn.insert(q.texture->path());
+    };
+    ASSERT_TRUE(h.launch());  // launches and draws the first frame
+    h.renderer().onQuad = nullptr;
+    std::set<std::string> loaded;
+    for (const auto& r : h.assetRequests())
+        if (r.kind == "image") loaded.insert(r.path);
+
+    const std::vector<std::string>& declared = AppDelegate::firstScenePictures();
+    const std::set<std::string> unique(declared.begin(), declared.end());
+    EXPECT_EQ(unique.size(), declared.size()) << "a picture named twice";
+    EXPECT_EQ(unique, drawn);
+    EXPECT_EQ(unique, loaded);
 }
