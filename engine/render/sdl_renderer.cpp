@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -211,6 +212,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     // loads the GL driver (about 20 MB, and a slower start) for nothing.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked && SDL_strcasecmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifndef __EMSCRIPTEN__
+    // Mesa's software GL driver (llvmpipe, what OpenGL is on a machine without a GPU) starts a
+    // rasterising thread per CPU. For frames of this size their coordination and their sharing of
+    // cores costs more CPU than they save: the title frame took 27 ms of CPU with 15 threads, 18 with
+    // 2 and 14.5 with one, which still draws every frame in time, overlapping the next frame's work.
+    // Read when the driver starts (in SDL_CreateRenderer below, which loads it); a value already set
+    // is kept, and a hardware driver ignores it.
+    setenv("LP_NUM_THREADS", "1", 0);
+#endif
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
