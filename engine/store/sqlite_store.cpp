@@ -238,11 +238,33 @@ SqliteStore::~SqliteStore() {
     closeDb();  // the last connection to close copies the log into the file and removes it
 }
 
-void SqliteStore::startCheckpointer() {
+namespace {
 #ifdef __EMSCRIPTEN__
-    // A browser page has no threads: the main connection keeps SQLite's own automatic checkpoints.
-    return;
+bool smallLogOn = true;
 #else
+bool smallLogOn = false;
+#endif
+}  // namespace
+
+void SqliteStore::setSmallLog(bool on) {
+    smallLogOn = on;
+}
+
+bool SqliteStore::smallLog() {
+    return smallLogOn;
+}
+
+void SqliteStore::startCheckpointer() {
+    if (smallLogOn) {
+        // The main connection checkpoints inside the flush that fills the log; with one connection
+        // nothing holds the log, so that checkpoint copies all of it and the next write starts it over.
+        sqlite3_exec(db_, ("PRAGMA wal_autocheckpoint=" + std::to_string(kSmallLogPages)).c_str(), nullptr,
+                     nullptr, nullptr);
+        sqlite3_exec(db_, ("PRAGMA journal_size_limit=" + std::to_string(kSmallLogBytes)).c_str(), nullptr,
+                     nullptr, nullptr);
+        return;
+    }
+#ifndef __EMSCRIPTEN__
     checkpointer_ = std::make_unique<Checkpointer>(path_);
     // Without the thread the main connection keeps SQLite's own automatic checkpoints.
     if (checkpointer_->running()) sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);

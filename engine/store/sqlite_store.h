@@ -4,11 +4,13 @@
 // them in one transaction. The file runs in WAL mode with synchronous=NORMAL: a commit appends to the
 // log without an fsync, so a flush costs a write() and no disk wait, and a crash at any moment leaves
 // the state of the last finished flush. Copying the log back into the file (a checkpoint, which does
-// sync) runs on a background thread with its own connection, never inside a flush. A file that is not a valid
-// store is renamed aside and a fresh one started; a store file or log that is not a regular file (a FIFO,
-// a device, a folder) is left alone and the store kept in memory. A store that cannot be opened for
-// writing (read-only folder, a lock held by another program, an I/O error) keeps its writes staged and is
-// opened again at later flushes, so a passing condition loses nothing.
+// sync) runs on a background thread with its own connection, never inside a flush; where the files are
+// copied whole after each flush, as in the browser, it runs inside the flush that fills a small log
+// instead (see `setSmallLog`). A file that is not a valid store is renamed aside and a fresh one
+// started; a store file or log that is not a regular file (a FIFO, a device, a folder) is left alone
+// and the store kept in memory. A store that cannot be opened for writing (read-only folder, a lock held
+// by another program, an I/O error) keeps its writes staged and is opened again at later flushes, so a
+// passing condition loses nothing.
 //
 // Side tables live beside the settings as side_<table>(key TEXT PRIMARY KEY, value TEXT) and are
 // committed by the same flush. The connection runs in defensive mode with triggers and views from
@@ -74,6 +76,16 @@ class SqliteStore : public SettingsStore {
     static constexpr std::chrono::milliseconds kReopenPeriod{2000};
     /// Whether a store that could not be opened will be tried again at a later flush.
     bool reopening() const { return reopen_; }
+
+    /// A host that copies the store's files whole after every flush (the browser page copies them to
+    /// IndexedDB, and has no threads) keeps the log small: no checkpoint thread; the flush that brings
+    /// the log to kSmallLogPages pages copies it into the file, and the log is cut back to
+    /// kSmallLogBytes when it starts over. Otherwise the log grows to SQLite's 1 000 pages (4 MB), every
+    /// byte of it copied at every flush. On in the browser build; for stores opened after the call.
+    static void setSmallLog(bool on);
+    static bool smallLog();
+    static constexpr int kSmallLogPages = 16;
+    static constexpr int kSmallLogBytes = 64 * 1024;
 
   protected:
     /// Commits the staged writes in one transaction (nothing when none are staged).

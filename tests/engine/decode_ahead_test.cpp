@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "engine/resources/image_decoder.h"
 #include "engine/resources/sliced_decode.h"
@@ -348,15 +349,27 @@ TEST_F(DecodeAhead, NothingIsDecodedAheadWhenTheCacheKeepsPixelsOrForUploadedTex
 const std::vector<std::string> kTitlePictures = {"image/login_bg.png", "image/login1.png",
                                                  "image/login2.png"};
 
+// A draw takes a picture only once a worker has begun it (one not begun is decoded by the draw), and
+// when the workers begin is the scheduler's choice: on one or two busy cores a draw made at once often
+// comes first. The tests wait (at most 20 s) until the workers have decoded `count` pictures in all.
+bool prefetchedInAll(uint64_t count) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (engine::TextureCache::instance().prefetchDecodeCount() < count) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 TEST_F(DecodeAhead, PrefetchedPicturesAreTheFilesPixelsDecodedOnceAndTakenByTheirFirstDraw) {
     auto& cache = engine::TextureCache::instance();
     const uint64_t late = cache.lateDecodeCount(), decoded = cache.prefetchDecodeCount(),
                    taken = cache.prefetchTakenCount();
     cache.prefetch(kTitlePictures);
-    // Drawn at once, while the workers are most likely still busy: the draw waits for them.
     std::vector<engine::Ptr<engine::Texture>> textures;
     for (const std::string& p : kTitlePictures) textures.emplace_back(cache.addImage(p));
     EXPECT_EQ(cache.decodeCount(), 0u) << "the textures are still made from their headers";
+    ASSERT_TRUE(prefetchedInAll(decoded + 3));
     for (size_t i = 0; i < textures.size(); ++i) {
         ASSERT_NE(textures[i].get(), nullptr) << kTitlePictures[i];
         auto px = engine::decodeTexturePixels(*textures[i]);
@@ -397,8 +410,10 @@ TEST_F(DecodeAhead, APrefetchEndedBeforeItsPicturesAreDrawnLeavesThemToTheirDraw
 
     // And one replaced by a second prefetch, which starts afresh.
     cache.removeAllTextures();
+    const uint64_t decoded = cache.prefetchDecodeCount();
     cache.prefetch({"image/login_bg.png"});
     cache.prefetch({"image/login2.png"});
+    ASSERT_TRUE(prefetchedInAll(decoded + 1));
     engine::Ptr<engine::Texture> bg(cache.addImage("image/login_bg.png"));
     engine::Ptr<engine::Texture> rays(cache.addImage("image/login2.png"));
     ASSERT_TRUE(engine::decodeTexturePixels(*rays).has_value());

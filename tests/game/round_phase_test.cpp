@@ -77,14 +77,7 @@ TEST_F(RoundPhaseTest, StepsInOrderWithTheirWaits) {
          {{17, 18}, {0, 0}, {1, 200}}},
         {"a red bomb",
          6,
-         [] {
-             devhooks::Grid g = emptyGrid();
-             for (int r = 0; r < 7; ++r)
-                 for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = (r + c) % 2 ? G : B;
-             for (int c = 0; c < 10; ++c) g[5][size_t(c)] = R;
-             g[7][0] = g[8][0] = Y;
-             return g;
-         }(),
+         redRowInACheckerboard(),
          5,
          0,
          {{P::BombDelay, S::Playing},

@@ -36,6 +36,17 @@ inline devhooks::Grid columns(std::initializer_list<std::pair<int, int>> colourA
     return g;
 }
 
+/// A red bomb's board: a blue/green checkerboard seven rows high with a full red row 5 across it (ten
+/// red, twenty blue and green around them), and a yellow pair that keeps the round going.
+inline devhooks::Grid redRowInACheckerboard() {
+    devhooks::Grid g = emptyGrid();
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = (r + c) % 2 ? G : B;
+    for (int c = 0; c < 10; ++c) g[5][size_t(c)] = R;
+    g[7][0] = g[8][0] = Y;
+    return g;
+}
+
 /// The number shown by the digit sprites of a holder, read left to right; each digit is the cell
 /// index of its glyph strip (cells `cellWidth` pixels wide from `firstX`). -1 when it holds none.
 inline int shownNumber(const engine::Node* holder, float cellWidth, float firstX = 0.f) {

@@ -120,16 +120,7 @@ TEST_F(SkillsTest, RedBombTakesItsNeighboursAndScoresThemAsOneGroupOfAtMostSixte
              return g;
          }(),
          12, 9, 720 + 405, 500},
-        {"10 red with 20 around", 6,
-         [] {
-             devhooks::Grid g = emptyGrid();
-             for (int r = 0; r < 7; ++r)
-                 for (int c = 0; c < 10; ++c) g[size_t(r)][size_t(c)] = (r + c) % 2 ? G : B;
-             for (int c = 0; c < 10; ++c) g[5][size_t(c)] = R;
-             g[7][0] = g[8][0] = Y;
-             return g;
-         }(),
-         10, 20, 500 + 1280, 320},
+        {"10 red with 20 around", 6, redRowInACheckerboard(), 10, 20, 500 + 1280, 320},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);

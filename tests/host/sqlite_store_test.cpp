@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -130,6 +132,53 @@ TEST(SqliteStore, TheLogIsCopiedIntoTheFileInTheBackground) {
     while (inFileOnly() != 50 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(inFileOnly(), 50);
+}
+
+// The browser page copies the store and its log whole after every flush. Its log stays a few pages
+// long however long the player plays, and a copy of the two files taken after any flush (the page's
+// copy) opens as that flush's state.
+TEST(SqliteStore, AStoreCopiedWholeAfterEachFlushKeepsItsLogSmallAndEveryCopyWhole) {
+    CaptureReports quiet;
+    struct SmallLog {
+        SmallLog() { SqliteStore::setSmallLog(true); }
+        ~SmallLog() { SqliteStore::setSmallLog(false); }
+    } on;
+    TempDir dir;
+    const fs::path log = dir / "settings.sqlite3-wal";
+    // One transaction's pages past the bound: the flush that fills the log copies it in afterwards.
+    const std::uintmax_t bound = SqliteStore::kSmallLogBytes + 8 * (4096 + 24);
+    std::uintmax_t largest = 0;
+    int copies = 0;
+    {
+        SqliteStore s(dir.path());
+        ASSERT_TRUE(s.persistent()) << s.notice();
+        for (int i = 1; i <= 400; ++i) {
+            s.setInt("money", i);
+            s.setSide("stats", "day" + std::to_string(i % 60), std::string(300, char('a' + i % 26)));
+            s.flush();
+            std::error_code ec;
+            largest = std::max(largest, fs::file_size(log, ec));
+            if (i % 37 == 0 || i == 400) {
+                TempDir copy;
+                fs::copy_file(dir / "settings.sqlite3", copy / "settings.sqlite3");
+                if (fs::exists(log)) fs::copy_file(log, copy / "settings.sqlite3-wal");
+                SqliteStore c(copy.path());
+                ASSERT_TRUE(c.persistent()) << c.notice();
+                EXPECT_EQ(c.getInt("money", -1), i);
+                EXPECT_EQ(c.getSide("stats", "day" + std::to_string(i % 60)),
+                          std::string(300, char('a' + i % 26)));
+                ++copies;
+            }
+        }
+        EXPECT_EQ(s.getInt("money", -1), 400);
+    }
+    EXPECT_GT(largest, 0u) << "the store never wrote a log";
+    EXPECT_LE(largest, bound) << "the log grew to " << largest << " bytes";
+    EXPECT_EQ(copies, 11);
+    SqliteStore reopened(dir.path());
+    EXPECT_EQ(reopened.getInt("money", -1), 400);
+    EXPECT_EQ(reopened.sideEntries("stats").size(), 60u);
+    EXPECT_TRUE(reported.empty()) << reported.front();
 }
 
 TEST(SqliteStore, KeysAreDataNeverSql) {

@@ -306,6 +306,10 @@ async function main() {
     await page.evaluate(() => lakeshine.saved());
     const storeNow = JSON.parse(await dumpOf(page)).store;
     const recordsBefore = await records(page);
+    // The log is copied whole at every flush, so it is kept to a few pages (64 KiB, cut back when it
+    // starts over, plus at most one flush's pages); left to SQLite's default this session's grew to 314 KiB.
+    const logSize = (recordsBefore["/save/settings.sqlite3-wal"] || { size: 0 }).size;
+    check(logSize > 0 && logSize <= 64 * 1024 + 8 * (4096 + 24), "the saved log stays small (" + logSize + " bytes)");
     await browser.close();
     browser = await puppeteer.launch(launchOptions(chromium, profile));
     {
