@@ -6,50 +6,58 @@
 
 namespace host {
 
+void RecordedAudio::playThrough(engine::AudioEngine& device) {
+    inner_ = &device;
+    device.setBackgroundMusicVolume(log_.getBackgroundMusicVolume());
+    device.setEffectsVolume(log_.getEffectsVolume());
+    if (outputPaused_) device.pauseOutput();
+    if (log_.isBackgroundMusicPlaying()) device.playBackgroundMusic(log_.currentMusic(), log_.musicLoops());
+}
+
 void RecordedAudio::pauseOutput() {
     outputPaused_ = true;
-    inner_.pauseOutput();
+    inner_->pauseOutput();
 }
 
 void RecordedAudio::resumeOutput() {
     outputPaused_ = false;
-    inner_.resumeOutput();
+    inner_->resumeOutput();
 }
 
 void RecordedAudio::playBackgroundMusic(const std::string& path, bool loop) {
     log_.playBackgroundMusic(path, loop);
-    inner_.playBackgroundMusic(path, loop);
+    inner_->playBackgroundMusic(path, loop);
 }
 
 void RecordedAudio::stopBackgroundMusic(bool releaseData) {
     log_.stopBackgroundMusic(releaseData);
-    inner_.stopBackgroundMusic(releaseData);
+    inner_->stopBackgroundMusic(releaseData);
 }
 
 // The id comes from the log, which numbers every effect: the same on every machine.
 unsigned RecordedAudio::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    inner_.playEffect(path, loop, pitch, pan, gain);
+    inner_->playEffect(path, loop, pitch, pan, gain);
     return log_.playEffect(path, loop, pitch, pan, gain);
 }
 
 void RecordedAudio::stopAllEffects() {
     log_.stopAllEffects();
-    inner_.stopAllEffects();
+    inner_->stopAllEffects();
 }
 
 void RecordedAudio::preloadEffect(const std::string& path) {
     log_.preloadEffect(path);
-    inner_.preloadEffect(path);
+    inner_->preloadEffect(path);
 }
 
 void RecordedAudio::setBackgroundMusicVolume(float volume) {
     log_.setBackgroundMusicVolume(volume);
-    inner_.setBackgroundMusicVolume(volume);
+    inner_->setBackgroundMusicVolume(volume);
 }
 
 void RecordedAudio::setEffectsVolume(float volume) {
     log_.setEffectsVolume(volume);
-    inner_.setEffectsVolume(volume);
+    inner_->setEffectsVolume(volume);
 }
 
 // Each call is logged before it is made: a listener call-back it triggers logs after it.

@@ -33,7 +33,11 @@ class SilentAudio : public engine::AudioEngine {
 /// sound device.
 class RecordedAudio : public engine::AudioEngine {
   public:
-    explicit RecordedAudio(engine::AudioEngine& inner) : inner_(inner) {}
+    explicit RecordedAudio(engine::AudioEngine& inner) : inner_(&inner) {}
+    /// From now on plays through `device` (which must outlive this), brought to what the game has
+    /// asked for so far: the volumes, the held output, the music if it plays. Effects already played
+    /// are not started again.
+    void playThrough(engine::AudioEngine& device);
     void playBackgroundMusic(const std::string& path, bool loop) override;
     void stopBackgroundMusic(bool releaseData) override;
     bool isBackgroundMusicPlaying() override { return log_.isBackgroundMusicPlaying(); }
@@ -50,7 +54,7 @@ class RecordedAudio : public engine::AudioEngine {
     engine::RecordingAudio& log() { return log_; }
 
   private:
-    engine::AudioEngine& inner_;
+    engine::AudioEngine* inner_;
     engine::RecordingAudio log_;
 };
 

@@ -157,6 +157,21 @@ double seconds() {
 
 constexpr int kStatusSignal = 128;
 
+// SDL's video set-up may fork (D-Bus starting a session bus where there is none). AddressSanitizer's
+// allocator is not fork-safe: a child forked while a decoding thread allocates hangs in its first
+// malloc, and the set-up waits for it. In that build the title's pictures start decoding after it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kDecodeDuringVideoSetUp = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kDecodeDuringVideoSetUp = false;
+#else
+constexpr bool kDecodeDuringVideoSetUp = true;
+#endif
+#else
+constexpr bool kDecodeDuringVideoSetUp = true;
+#endif
+
 // Whether the machine shows a GPU through the kernel's display devices (a card or a render node).
 bool hasGpuDevice() {
     std::error_code ec;
@@ -232,9 +247,10 @@ int Session::setUp() {
     // picture when a frame first draws it and drops the pixels once uploaded.
     engine::TextureCache::instance().setRetainPixels(false);
     // A window's first frame is the title's: its pictures decode on worker threads while SDL, the
-    // window, the store and the sound device are set up, and that frame only uploads them. Not where
-    // another screen comes first or nothing is drawn at all.
-    if (!headless_ && !o_.startMap && !o_.autoplay)
+    // window and the store are set up, and that frame only uploads them. Not where another screen
+    // comes first.
+    titleFirst_ = !headless_ && !o_.startMap && !o_.autoplay;
+    if (titleFirst_ && kDecodeDuringVideoSetUp)
         engine::TextureCache::instance().prefetch(AppDelegate::firstScenePictures());
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (headless_) {
@@ -263,22 +279,32 @@ int Session::setUp() {
             // than SDL's own software renderer.
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         }
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        // The game reads no text, only taps and a key or two, but SDL opens an input method for the
+        // window as it starts, and libX11's (or xkbcommon's) builds the whole compose table of the
+        // locale for it: half a megabyte parsed for a UTF-8 locale, some 15-20 ms before the first
+        // frame. An empty table for that moment, unless the player chose a compose file.
+        const bool composeChosen = std::getenv("XCOMPOSEFILE") != nullptr;
+        if (!composeChosen) setenv("XCOMPOSEFILE", "/dev/null", 1);
+        const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (!composeChosen) unsetenv("XCOMPOSEFILE");
+        if (started != 0) {
             complain(std::string("no display: ") + SDL_GetError() +
                      "; use --headless to run without a window");
             return 2;
         }
     }
     sdlInitialised_ = true;
+    if (titleFirst_ && !kDecodeDuringVideoSetUp)
+        engine::TextureCache::instance().prefetch(AppDelegate::firstScenePictures());
 
     if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
 
     backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled);
     if (headless_)
         sdlAudio_ = std::make_unique<SilentAudio>();
-    else
-        sdlAudio_ = openSoundDevice();
-    backends_->playThrough(*sdlAudio_);
+    else if (!titleFirst_)
+        sdlAudio_ = openSoundDevice();  // a level's set-up may play effects before its first frame
+    backends_->playThrough(sdlAudio_ ? *sdlAudio_ : beforeDevice_);
     if (auto fixed = sourceDateEpoch()) backends_->services->setFixedTime(*fixed);
 
     engine::Size frame{float(o_.frameWidth), float(o_.frameHeight)};
@@ -368,6 +394,16 @@ void Session::oneFrame() {
     if (dailyRecords_) dailyRecords_->poll();
 }
 
+void Session::presented() {
+    stats_.frameDrawn();
+    if (!sdlAudio_) {
+        // Opening the device (ALSA and the sound server looked for) is a few milliseconds the first
+        // frame did not wait for.
+        sdlAudio_ = openSoundDevice();
+        backends_->audio->playThrough(*sdlAudio_);
+    }
+}
+
 bool Session::runFrames(long n) {
     double deadline = seconds();
     for (long i = 0; i < n; ++i) {
@@ -376,7 +412,7 @@ bool Session::runFrames(long n) {
             if (!pumpEvents()) return false;
             oneFrame();
             sdlRenderer_->present();
-            stats_.frameDrawn();
+            presented();
             // vsync paces already at 60 Hz; without it (or faster displays) wait out the interval.
             deadline += interval_;
             double now = seconds();
@@ -426,7 +462,7 @@ int Session::runInteractive() {
         for (int i = 0; i < ran; ++i) oneFrame();
         if (ran > 0) {
             sdlRenderer_->present();
-            stats_.frameDrawn();
+            presented();
         } else
             SDL_Delay(1);
     }

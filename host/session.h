@@ -55,6 +55,8 @@ class Session {
     /// Frames driven by a script: exactly n, paced to real time only in a window.
     bool runFrames(long n);
     void oneFrame();
+    /// A frame reached the window: counted for --stats; after the first, the sound device opens.
+    void presented();
     /// Window events: input, resize, life-cycle, close. False once the session must stop.
     bool pumpEvents();
     void handleEvent(const SDL_Event& e);
@@ -75,6 +77,10 @@ class Session {
     bool mouseDown_ = false;
 
     SDL_Window* window_ = nullptr;
+    // A window whose first screen is the title opens its sound device once that screen is shown;
+    // until then the game plays into silence (the music is started on the device when it opens).
+    bool titleFirst_ = false;
+    SilentAudio beforeDevice_;
     std::unique_ptr<engine::AudioEngine> sdlAudio_;  // SDL_mixer in a window, silent headless
     std::unique_ptr<GameBackends> backends_;         // after sdlAudio_: its audio plays through it
     engine::NullRenderer nullRenderer_;
