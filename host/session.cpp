@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "app/DevHooks.h"
 #include "engine/core/random.h"
@@ -158,18 +159,19 @@ double seconds() {
 constexpr int kStatusSignal = 128;
 
 // SDL's video set-up may fork (D-Bus starting a session bus where there is none). AddressSanitizer's
-// allocator is not fork-safe: a child forked while a decoding thread allocates hangs in its first
-// malloc, and the set-up waits for it. In that build the title's pictures start decoding after it.
+// allocator is not fork-safe: a child forked while another thread allocates hangs in its first malloc,
+// and the set-up waits for it. In that build the title's pictures start decoding, and the store
+// opens, after it.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kDecodeDuringVideoSetUp = false;
+constexpr bool kWorkDuringVideoSetUp = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kDecodeDuringVideoSetUp = false;
+constexpr bool kWorkDuringVideoSetUp = false;
 #else
-constexpr bool kDecodeDuringVideoSetUp = true;
+constexpr bool kWorkDuringVideoSetUp = true;
 #endif
 #else
-constexpr bool kDecodeDuringVideoSetUp = true;
+constexpr bool kWorkDuringVideoSetUp = true;
 #endif
 
 // Whether the machine shows a GPU through the kernel's display devices (a card or a render node).
@@ -250,8 +252,16 @@ int Session::setUp() {
     // window and the store are set up, and that frame only uploads them. Not where another screen
     // comes first.
     titleFirst_ = !headless_ && !o_.startMap && !o_.autoplay;
-    if (titleFirst_ && kDecodeDuringVideoSetUp)
+    if (titleFirst_ && kWorkDuringVideoSetUp)
         engine::TextureCache::instance().prefetch(AppDelegate::firstScenePictures());
+    if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
+    std::thread storeOpening;  // joined on every way out of the set-up
+    struct Join {
+        std::thread& t;
+        ~Join() {
+            if (t.joinable()) t.join();
+        }
+    } joinStore{storeOpening};
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (headless_) {
         // No display and no sound card needed; the offscreen renderer draws screenshots.
@@ -279,6 +289,11 @@ int Session::setUp() {
             // than SDL's own software renderer.
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         }
+        // A window's store (a new player's created, an old one's read and brought up to date) opens on
+        // a thread of its own while SDL starts; nothing reaches backends_ before the join below.
+        if (kWorkDuringVideoSetUp)
+            storeOpening = std::thread(
+                [this] { backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled); });
         // The game reads no text, only taps and a key or two, but SDL opens an input method for the
         // window as it starts, and libX11's (or xkbcommon's) builds the whole compose table of the
         // locale for it: half a megabyte parsed for a UTF-8 locale, some 15-20 ms before the first
@@ -294,12 +309,13 @@ int Session::setUp() {
         }
     }
     sdlInitialised_ = true;
-    if (titleFirst_ && !kDecodeDuringVideoSetUp)
+    if (titleFirst_ && !kWorkDuringVideoSetUp)
         engine::TextureCache::instance().prefetch(AppDelegate::firstScenePictures());
 
-    if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
-
-    backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled);
+    if (storeOpening.joinable())
+        storeOpening.join();
+    else
+        backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled);
     if (headless_)
         sdlAudio_ = std::make_unique<SilentAudio>();
     else if (!titleFirst_)
