@@ -444,7 +444,9 @@ void SdlRenderer::uploadNewTextures() {
         return;
     }
     // Workers decode in order, at most `workers` pictures ahead of the uploads, so that no more than
-    // that many decoded pictures wait in memory beside their uploaded copies.
+    // that many decoded pictures wait in memory beside their uploaded copies. Each is uploaded as soon
+    // as it is ready, whatever its place: a large picture still being decoded (or handed over by the
+    // texture cache and still being scanned) holds up no upload behind it.
     std::mutex mutex;
     std::condition_variable changed;
     size_t taken = 0, uploaded = 0;
@@ -469,10 +471,17 @@ void SdlRenderer::uploadNewTextures() {
     std::vector<std::thread> pool;
     for (unsigned i = 0; i < workers; ++i) pool.emplace_back(work);
     for (size_t i : here) decode(i), upload(i);
-    for (size_t k = 0; k < parallel.size(); ++k) {
+    for (size_t n = 0; n < parallel.size(); ++n) {
+        size_t k = 0;
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return ready[k] != 0; });
+            // ready: 0 decoding or waiting, 1 decoded, 2 uploaded.
+            changed.wait(lock, [&] {
+                for (k = 0; k < parallel.size(); ++k)
+                    if (ready[k] == 1) return true;
+                return false;
+            });
+            ready[k] = 2;
         }
         upload(parallel[k]);
         {

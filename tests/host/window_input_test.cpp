@@ -138,19 +138,23 @@ TEST_F(WindowInput, TheSoftwareRendererLoadsNoGlDriverAndStatsDescribeTheRun) {
 }
 
 // The title's pictures are decoded while the window opens and its first frame only uploads them; a
-// run whose first screen is not the title decodes nothing ahead.
+// run whose first screen is not the title decodes nothing ahead; one that quits before any frame
+// leaves with its workers stopped and nothing taken.
 TEST_F(WindowInput, TheTitlesPicturesAreDecodedWhileTheWindowOpens) {
     struct Case {
         std::vector<std::string> args;
+        const char* script;
         const char* said;
     };
     const Case cases[] = {
         {{},
+         "frames 1\n",
          "stats: pictures decoded ahead of the first frame: 3, taken by their first draw: 3; decoded when "
          "drawn: 0"},
         {{"--start-level", "1", "1"},
-         "stats: pictures decoded ahead of the first frame: 0, taken by their "
-         "first draw: 0;"},
+         "frames 1\n",
+         "stats: pictures decoded ahead of the first frame: 0, taken by their first draw: 0;"},
+        {{}, "quit\n", "taken by their first draw: 0; decoded when drawn: 0"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--window",    "--stats",  "--frame", "320x568",  "--data-dir",
@@ -158,7 +162,7 @@ TEST_F(WindowInput, TheTitlesPicturesAreDecodedWhileTheWindowOpens) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         hosttest::RunOptions o;
         o.env = env_;
-        o.input = "frames 1\n";
+        o.input = c.script;
         hosttest::Outcome r = hosttest::runLakeshine(args, o);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
