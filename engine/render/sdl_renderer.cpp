@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -41,6 +42,7 @@ struct SdlRenderer::Command {
     Color4B fillColor;
     SDL_Texture* sdl = nullptr;
     bool replaces = false;  // an opaque picture drawn untinted at full opacity: needs no blending
+    int scaled = -1;  // GPU path: the copy of the cell kept scaled to this quad (SdlTextureData::scaled)
     bool overlaps(const Command& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
@@ -72,9 +74,11 @@ struct SdlTextureData : TextureBackendData {
         bool blank;
         float x0, y0, x1, y1;
         // For the GPU path: the parts of the cell worth drawing, as rectangles of whole tiles (texels
-        // from the stored corner) holding ink or within a texel of it; filled on first use.
+        // from the stored corner) holding ink or within a texel of it; filled on first use. `runs`
+        // holds one row of tiles each, row after row, left to right; `merged` the same area with
+        // runs of equal span in consecutive rows joined.
         bool tiled = false;
-        std::vector<Rect> runs;
+        std::vector<Rect> runs, merged;
     };
     std::vector<CellInk> inkCache;
     // The straight RGBA pixels, kept on the software renderer for textures drawn turned by an angle
@@ -82,11 +86,31 @@ struct SdlTextureData : TextureBackendData {
     std::vector<uint8_t> texels;
     // Software renderer: large cells kept stretched to the size they are drawn at.
     StretchCache stretched;
+    // GPU path: a large cell drawn upright at the same place frame after frame, sampled once into a
+    // render target of the pixels it covers; each frame copies those pixels one to one.
+    struct Scaled {
+        Rect cell;
+        bool rotated = false;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the quad's bounds, pixels (exact: the key)
+        int X0 = 0, Y0 = 0, W = 0, H = 0;      // the pixels whose centres it covers, within the clip
+        SDL_Texture* target = nullptr;
+        uint64_t used = 0;  // the frame it was last drawn in
+        bool failed = false;
+    };
+    std::vector<Scaled> scaled;
     bool keeping = false;  // listed in life->keeping
+    void dropScaled(bool alive, uint64_t keepFrame) {
+        std::erase_if(scaled, [&](Scaled& e) {
+            if (e.used == keepFrame) return false;
+            if (alive && e.target) SDL_DestroyTexture(e.target);
+            return true;
+        });
+    }
     ~SdlTextureData() override {
         const bool alive = life && life->alive;
         if (alive && keeping) std::erase(life->keeping, this);
         stretched.clear(alive);
+        dropScaled(alive, UINT64_MAX);
         if (alive && texture) SDL_DestroyTexture(texture);
     }
 };
@@ -188,6 +212,15 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     // loads the GL driver (about 20 MB, and a slower start) for nothing.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     if (asked && SDL_strcasecmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#ifndef __EMSCRIPTEN__
+    // Mesa's software GL driver (llvmpipe, what OpenGL is on a machine without a GPU) starts a
+    // rasterising thread per CPU. For frames of this size their coordination and their sharing of
+    // cores costs more CPU than they save: the title frame took 27 ms of CPU with 15 threads, 18 with
+    // 2 and 14.5 with one, which still draws every frame in time, overlapping the next frame's work.
+    // Read when the driver starts (in SDL_CreateRenderer below, which loads it); a value already set
+    // is kept, and a hardware driver ignores it.
+    setenv("LP_NUM_THREADS", "1", 0);
+#endif
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
     if (!r) {
@@ -488,7 +521,7 @@ bool SdlRenderer::inkBounds(Command& cmd) const {
                     iy0 = std::min(iy0, by * kInkBlock + ((b >> 4) & 3));
                     iy1 = std::max(iy1, by * kInkBlock + ((b >> 6) & 3) + 1);
                 }
-        SdlTextureData::CellInk e{c, q.rotated, ix1 == INT_MIN, 0, 0, 0, 0, false, {}};
+        SdlTextureData::CellInk e{c, q.rotated, ix1 == INT_MIN, 0, 0, 0, 0, false, {}, {}};
         if (!e.blank) {
             // The inked texels, half a texel wider on each side (how far linear filtering carries a
             // texel), within the cell, measured from the cell's stored corner.
@@ -585,6 +618,156 @@ bool SdlRenderer::rasterTurned(const Command& cmd) {
     return true;
 }
 
+namespace {
+
+// Whether v - 0.5 is a whole number: a quad edge through pixel centres, where which side takes the
+// pixel is the rasteriser's tie rule.
+bool throughCentres(float v) {
+    const float c = v - 0.5f;
+    return std::floor(c) == c;
+}
+
+}  // namespace
+
+Vec2 SdlRenderer::storedToPixels(const Quad& q, float sx, float sy) const {
+    // Stored (x, y) from the cell's stored corner to the upright cell's (u, v): a rotated cell's
+    // upright (u, v) is stored at (ch - v, u).
+    const Rect& c = q.texRect;
+    const float cw = c.size.width, ch = c.size.height;
+    const float u = q.rotated ? sy : sx, v = q.rotated ? ch - sx : sy;
+    return toPixels(q.transform.apply({u * q.size.width / cw, (ch - v) * q.size.height / ch}));
+}
+
+void SdlRenderer::prepareScaled() {
+#ifndef __EMSCRIPTEN__
+    // Sampling a scaled cell costs a software GL driver about half again as much per pixel as copying
+    // one texel to one pixel. A cell sampled once into a render target of exactly the pixels it covers
+    // (with the same sub-pixel placement) and then copied with nearest sampling shows the same pixels,
+    // up to the rounding of the sample positions. Only what would look the same is kept: upright and
+    // unflipped, untinted at full opacity (a tint applied to the stored sample would round twice), not
+    // through pixel centres at an edge (the tie rule could differ), and drawn at the same place in the
+    // frame before, so that a moving or zooming picture is not sampled twice a frame.
+    constexpr float kLargeCell = 128.f * 128.f;  // texels
+    SDL_Texture* target = nullptr;
+    for (Command& cmd : commands_) {
+        if (!cmd.texture) continue;
+        const Quad& q = cmd.quad;
+        const Color4B& col = q.color;
+        if (col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255) continue;
+        if (q.texRect.size.width * q.texRect.size.height < kLargeCell) continue;
+        SDL_Texture* source = textureFor(cmd.texture.get());
+        auto* d = source ? static_cast<SdlTextureData*>(cmd.texture->backendData()) : nullptr;
+        if (!d) continue;
+        const Vec2* p = cmd.corners;  // content (0, 0), (w, 0), (w, h), (0, h); screen y grows down
+        const float tol = 1e-3f;
+        if (!(p[1].x > p[0].x) || !(p[0].y > p[3].y) || std::fabs(p[1].y - p[0].y) > tol ||
+            std::fabs(p[3].x - p[0].x) > tol || std::fabs(p[2].x - p[1].x) > tol ||
+            std::fabs(p[2].y - p[3].y) > tol)
+            continue;
+        const float x0 = p[0].x, x1 = p[1].x, y0 = p[3].y, y1 = p[0].y;
+        if (throughCentres(x0) || throughCentres(x1) || throughCentres(y0) || throughCentres(y1)) continue;
+        // The pixels whose centres lie inside, within the clip.
+        const int X0 = std::max(int(std::ceil(x0 - 0.5f)), int(clip_.minX()));
+        const int X1 = std::min(int(std::ceil(x1 - 0.5f)), int(clip_.maxX()));
+        const int Y0 = std::max(int(std::ceil(y0 - 0.5f)), int(clip_.minY()));
+        const int Y1 = std::min(int(std::ceil(y1 - 0.5f)), int(clip_.maxY()));
+        if (X1 <= X0 || Y1 <= Y0) continue;
+        int found = -1;
+        for (size_t i = 0; i < d->scaled.size(); ++i) {
+            const auto& e = d->scaled[i];
+            if (e.rotated == q.rotated && e.cell.origin.x == q.texRect.origin.x &&
+                e.cell.origin.y == q.texRect.origin.y && e.cell.size.width == q.texRect.size.width &&
+                e.cell.size.height == q.texRect.size.height && e.x0 == x0 && e.y0 == y0 && e.x1 == x1 &&
+                e.y1 == y1 && e.X0 == X0 && e.Y0 == Y0 && e.W == X1 - X0 && e.H == Y1 - Y0)
+                found = int(i);
+        }
+        if (!d->keeping) {
+            d->keeping = true;
+            life_->keeping.push_back(d);
+        }
+        if (found < 0) {
+            // First seen here: drawn as it is; kept if the next frame draws it at the same place.
+            SdlTextureData::Scaled e;
+            e.cell = q.texRect;
+            e.rotated = q.rotated;
+            e.x0 = x0, e.y0 = y0, e.x1 = x1, e.y1 = y1;
+            e.X0 = X0, e.Y0 = Y0, e.W = X1 - X0, e.H = Y1 - Y0;
+            e.used = frameNumber_;
+            d->scaled.push_back(e);
+            continue;
+        }
+        SdlTextureData::Scaled& e = d->scaled[size_t(found)];
+        const bool fresh = e.used != frameNumber_ && !e.target;
+        e.used = frameNumber_;
+        if (e.failed) continue;
+        if (fresh) {
+            e.target =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, e.W, e.H);
+            if (!e.target || SDL_SetRenderTarget(renderer_, e.target) != 0) {
+                if (e.target) SDL_DestroyTexture(e.target);
+                e.target = nullptr;
+                e.failed = true;
+                continue;
+            }
+            target = e.target;
+            SDL_SetTextureScaleMode(e.target, SDL_ScaleModeNearest);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderClear(renderer_);
+            // The quad as the frame would draw it (the same triangles), moved by whole pixels: the same
+            // samples land on the same pixels. Stored as sampled (straight alpha), blended when copied.
+            shift_ = Vec2(float(X0), float(Y0));
+            addGeometry(cmd);
+            shift_ = Vec2(0, 0);
+            SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+            SDL_SetTextureColorMod(source, 255, 255, 255);
+            SDL_SetTextureAlphaMod(source, 255);
+            SDL_RenderGeometry(renderer_, source, vertices_.data(), int(vertices_.size()), indices_.data(),
+                               int(indices_.size()));
+            vertices_.clear();
+            indices_.clear();
+            ++frame_.batches;
+        }
+        if (e.target) cmd.scaled = found, ++frame_.kept;
+    }
+    if (target) SDL_SetRenderTarget(renderer_, nullptr);
+#endif
+}
+
+void SdlRenderer::addScaledGeometry(const Command& cmd, const std::vector<Rect>* runs) {
+    const Quad& q = cmd.quad;
+    const auto* d = static_cast<const SdlTextureData*>(cmd.texture->backendData());
+    const SdlTextureData::Scaled& e = d->scaled[size_t(cmd.scaled)];
+    const SDL_Color white{255, 255, 255, 255};
+    const float sw = q.rotated ? q.texRect.size.height : q.texRect.size.width;
+    const float sh = q.rotated ? q.texRect.size.width : q.texRect.size.height;
+    // Each part is the kept pixels whose centres lie inside it: parts that meet share their edge
+    // pixel by pixel, so none is drawn twice.
+    auto part = [&](float sx0, float sy0, float sx1, float sy1) {
+        const Vec2 a = storedToPixels(q, sx0, sy0), b = storedToPixels(q, sx1, sy1);
+        const int X0 = std::max(e.X0, int(std::ceil(std::min(a.x, b.x) - 0.5f)));
+        const int X1 = std::min(e.X0 + e.W, int(std::ceil(std::max(a.x, b.x) - 0.5f)));
+        const int Y0 = std::max(e.Y0, int(std::ceil(std::min(a.y, b.y) - 0.5f)));
+        const int Y1 = std::min(e.Y0 + e.H, int(std::ceil(std::max(a.y, b.y) - 0.5f)));
+        if (X1 <= X0 || Y1 <= Y0) return;
+        const float u0 = float(X0 - e.X0) / float(e.W), u1 = float(X1 - e.X0) / float(e.W);
+        const float v0 = float(Y0 - e.Y0) / float(e.H), v1 = float(Y1 - e.Y0) / float(e.H);
+        const int base = int(vertices_.size());
+        vertices_.push_back(SDL_Vertex{{float(X0), float(Y0)}, white, {u0, v0}});
+        vertices_.push_back(SDL_Vertex{{float(X1), float(Y0)}, white, {u1, v0}});
+        vertices_.push_back(SDL_Vertex{{float(X1), float(Y1)}, white, {u1, v1}});
+        vertices_.push_back(SDL_Vertex{{float(X0), float(Y1)}, white, {u0, v1}});
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    if (!runs) {
+        part(0, 0, sw, sh);
+        return;
+    }
+    for (const Rect& r : *runs)
+        part(std::max(0.f, r.minX()), std::max(0.f, r.minY()), std::min(sw, r.maxX()),
+             std::min(sh, r.maxY()));
+}
+
 void SdlRenderer::addGeometry(const Command& cmd) {
     const Quad& q = cmd.quad;
     const float tw = float(q.texture->width()), th = float(q.texture->height());
@@ -602,12 +785,20 @@ void SdlRenderer::addGeometry(const Command& cmd) {
         int base = int(vertices_.size());
         for (int i = 0; i < poly.count; ++i) {
             const ClipVertex& v = poly.v[i];
-            vertices_.push_back(SDL_Vertex{{v.x, v.y}, color, {v.u, v.v}});
+            vertices_.push_back(SDL_Vertex{{v.x - shift_.x, v.y - shift_.y}, color, {v.u, v.v}});
         }
         for (int i = 1; i + 1 < poly.count; ++i)
             indices_.insert(indices_.end(), {base, base + i, base + i + 1});
     };
-    const std::vector<Rect>* runs = software_ ? nullptr : inkRuns(cmd);
+    // Quads along the pixel grid take the runs joined down columns; turned ones one row at a time,
+    // so that the corners where rows meet can be shared (below).
+    const bool upright = axisAligned(cmd.corners);
+    const std::vector<Rect>* runs = software_ || !trimToInk_ ? nullptr : inkRuns(cmd, upright);
+    if (runs) ++frame_.trimmed;
+    if (cmd.scaled >= 0) {
+        addScaledGeometry(cmd, runs);
+        return;
+    }
     if (!runs) {
         Vec2 texels[4];
         cornerTexels(q, texels);
@@ -620,30 +811,97 @@ void SdlRenderer::addGeometry(const Command& cmd) {
     // A large cell that is mostly transparent: only its inked tiles go to the GPU, which would
     // otherwise shade and blend every transparent pixel of the quad (a software GL driver does that
     // on the CPU).
-    auto at = [&](float sx, float sy) {
-        const float u = q.rotated ? sy : sx, v = q.rotated ? ch - sx : sy;
-        const Vec2 p = toPixels(q.transform.apply({u * q.size.width / cw, (ch - v) * q.size.height / ch}));
-        return ClipVertex{p.x, p.y, (c.origin.x + sx) / tw, (c.origin.y + sy) / th};
+    // The parts are not cut to the viewport: the GPU clips them itself, and a cut would move the
+    // corners two neighbouring parts share.
+    auto vertex = [&](float sx, float sy) {
+        const Vec2 p = storedToPixels(q, sx, sy);
+        vertices_.push_back(SDL_Vertex{
+            {p.x - shift_.x, p.y - shift_.y}, color, {(c.origin.x + sx) / tw, (c.origin.y + sy) / th}});
     };
-    for (const Rect& r : *runs) {
-        const float x0 = std::max(0.f, r.minX()), x1 = std::min(sw, r.maxX());
-        const float y0 = std::max(0.f, r.minY()), y1 = std::min(sh, r.maxY());
-        if (!(x1 > x0) || !(y1 > y0)) continue;
-        ClipPolygon poly;
-        poly.add(at(x0, y0));
-        poly.add(at(x1, y0));
-        poly.add(at(x1, y1));
-        poly.add(at(x0, y1));
-        emit(poly);
+    if (upright) {
+        // Edges along pixel rows and columns: parts that meet share the very same line.
+        for (const Rect& r : *runs) {
+            const float x0 = std::max(0.f, r.minX()), x1 = std::min(sw, r.maxX());
+            const float y0 = std::max(0.f, r.minY()), y1 = std::min(sh, r.maxY());
+            if (!(x1 > x0) || !(y1 > y0)) continue;
+            const int base = int(vertices_.size());
+            vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1);
+            indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        return;
+    }
+    // Turned, a row's edge computed from its own two corners and the next row's edge computed from
+    // theirs are not quite the same line in floating point, so where one run's corner falls inside
+    // its neighbour's edge (a T) a pixel can be left out or blended twice. Each run's top and bottom
+    // edges therefore also pass through the corners of the runs that touch them in the rows above and
+    // below, and those corners are computed from the same texel coordinates on both sides.
+    std::vector<float> top, bottom;
+    size_t rowBegin = 0;
+    while (rowBegin < runs->size()) {
+        const float rowY = (*runs)[rowBegin].minY();
+        size_t rowEnd = rowBegin;
+        while (rowEnd < runs->size() && (*runs)[rowEnd].minY() == rowY) ++rowEnd;
+        const float rowY1 = (*runs)[rowBegin].maxY();
+        // The rows just above and just below, when they adjoin this one.
+        size_t aboveBegin = rowBegin, aboveEnd = rowBegin;
+        if (rowBegin > 0 && (*runs)[rowBegin - 1].maxY() == rowY) {
+            aboveBegin = rowBegin - 1;
+            while (aboveBegin > 0 && (*runs)[aboveBegin - 1].minY() == (*runs)[rowBegin - 1].minY())
+                --aboveBegin;
+        }
+        size_t belowBegin = rowEnd, belowEnd = rowEnd;
+        if (rowEnd < runs->size() && (*runs)[rowEnd].minY() == rowY1) {
+            const float belowY = (*runs)[rowEnd].minY();
+            while (belowEnd < runs->size() && (*runs)[belowEnd].minY() == belowY) ++belowEnd;
+        }
+        auto corners = [&](std::vector<float>& out, float x0, float x1, size_t b, size_t e) {
+            out.assign({x0});
+            for (size_t k = b; k < e; ++k)
+                for (float x : {(*runs)[k].minX(), std::min(sw, (*runs)[k].maxX())})
+                    if (x > x0 && x < x1) out.push_back(x);
+            out.push_back(x1);
+            std::sort(out.begin(), out.end());
+        };
+        for (size_t k = rowBegin; k < rowEnd; ++k) {
+            const Rect& r = (*runs)[k];
+            const float x0 = std::max(0.f, r.minX()), x1 = std::min(sw, r.maxX());
+            const float y0 = std::max(0.f, r.minY()), y1 = std::min(sh, r.maxY());
+            if (!(x1 > x0) || !(y1 > y0)) continue;
+            corners(top, x0, x1, aboveBegin, aboveEnd);
+            corners(bottom, x0, x1, belowBegin, belowEnd);
+            // Triangles zipped between the two edges, left to right: each has a side on one edge
+            // and a corner on the other, so none is a sliver along an edge.
+            const int t0 = int(vertices_.size());
+            for (float x : top) vertex(x, y0);
+            const int b0 = int(vertices_.size());
+            for (float x : bottom) vertex(x, y1);
+            size_t i = 0, j = 0;
+            while (i + 1 < top.size() || j + 1 < bottom.size()) {
+                const bool stepTop =
+                    j + 1 >= bottom.size() || (i + 1 < top.size() && top[i + 1] <= bottom[j + 1]);
+                if (stepTop) {
+                    indices_.insert(indices_.end(), {t0 + int(i), t0 + int(i) + 1, b0 + int(j)});
+                    ++i;
+                } else {
+                    indices_.insert(indices_.end(), {t0 + int(i), b0 + int(j) + 1, b0 + int(j)});
+                    ++j;
+                }
+            }
+        }
+        rowBegin = rowEnd;
     }
 }
 
-const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd) const {
-    constexpr int kTile = 32;  // texels
+const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd, bool merged) const {
+    // Tiles of 8 texels: a software GL driver shades every pixel a triangle covers, and a coarser grid
+    // keeps much of a tapering shape's transparent margin (a ray's wedge: 80 % of its cell drawn with
+    // 32-texel tiles, 50 % with 8). Runs are merged along rows and then down columns, so a plain block
+    // of ink stays a few quads.
+    constexpr int kTile = 8;              // texels
+    constexpr float kSmallCell = 4096.f;  // texels: drawn whole, the saving would not pay for the triangles
     const Quad& q = cmd.quad;
     const Rect& c = q.texRect;
-    // Small cells are drawn whole: the saving would not pay for the extra triangles.
-    if (c.size.width * c.size.height < float(4 * kTile * kTile)) return nullptr;
+    if (c.size.width * c.size.height < kSmallCell) return nullptr;
     auto* d = dynamic_cast<SdlTextureData*>(cmd.texture->backendData());
     if (!d || d->mask.empty()) return nullptr;
     SdlTextureData::CellInk* ink = nullptr;
@@ -657,43 +915,62 @@ const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd) const {
         const int sx0 = int(c.origin.x), sy0 = int(c.origin.y);
         const int sw = int(q.rotated ? c.size.height : c.size.width),
                   sh = int(q.rotated ? c.size.width : c.size.height);
+        // Whether a texel of the picture in [x0, x1] x [y0, y1] (inclusive, cell coordinates) holds ink:
+        // each block's inked box is known to the texel.
         auto inked = [&](int x0, int y0, int x1, int y1) {
-            // Blocks touching the tile grown by one texel, for the filter's reach.
-            const int bx0 = std::max(0, (sx0 + x0 - 1) / kInkBlock),
-                      by0 = std::max(0, (sy0 + y0 - 1) / kInkBlock);
-            const int bx1 = std::min(d->maskW - 1, (sx0 + x1) / kInkBlock);
-            const int by1 = std::min(d->maskH - 1, (sy0 + y1) / kInkBlock);
-            for (int by = by0; by <= by1; ++by)
-                for (int bx = bx0; bx <= bx1; ++bx)
-                    if (d->block(bx, by)) return true;
+            const int px0 = std::max(0, sx0 + x0), py0 = std::max(0, sy0 + y0);
+            const int px1 = std::min(d->maskW * kInkBlock - 1, sx0 + x1),
+                      py1 = std::min(d->maskH * kInkBlock - 1, sy0 + y1);
+            if (px1 < px0 || py1 < py0) return false;
+            for (int by = py0 / kInkBlock; by <= py1 / kInkBlock; ++by)
+                for (int bx = px0 / kInkBlock; bx <= px1 / kInkBlock; ++bx) {
+                    const uint16_t b = d->block(bx, by);
+                    if (!b) continue;
+                    const int ix0 = bx * kInkBlock + (b & 3), ix1 = bx * kInkBlock + ((b >> 2) & 3);
+                    const int iy0 = by * kInkBlock + ((b >> 4) & 3), iy1 = by * kInkBlock + ((b >> 6) & 3);
+                    if (ix0 <= px1 && ix1 >= px0 && iy0 <= py1 && iy1 >= py0) return true;
+                }
             return false;
         };
         long tiles = 0, kept = 0;
+        // Runs of the previous tile row still open for growing downwards, by their horizontal span.
+        std::vector<size_t> open, next;
         for (int y = 0; y < sh; y += kTile) {
             const int y1 = std::min(sh, y + kTile);
+            next.clear();
             int runStart = -1;
             // One step past the last tile closes a run that reaches the cell's right edge, whether or
             // not the width is a whole number of tiles.
             for (int x = 0;; x += kTile) {
                 const bool end = x >= sw;
-                const bool on = !end && inked(x, y, std::min(sw, x + kTile), y1);
+                // A tile is drawn when ink lies within a texel of it: linear filtering reaches that far.
+                const bool on = !end && inked(x - 1, y - 1, std::min(sw, x + kTile), y1);
                 if (!end) ++tiles, kept += on;
                 if (on && runStart < 0) runStart = x;
                 if (!on && runStart >= 0) {
-                    ink->runs.push_back(
-                        Rect(float(runStart), float(y), float(std::min(sw, x) - runStart), float(y1 - y)));
+                    const float rx0 = float(runStart), rx1 = float(std::min(sw, x));
+                    ink->runs.push_back(Rect(rx0, float(y), rx1 - rx0, float(y1 - y)));
+                    size_t grown = ink->merged.size();
+                    for (size_t k : open)
+                        if (ink->merged[k].minX() == rx0 && ink->merged[k].maxX() == rx1) grown = k;
+                    if (grown < ink->merged.size())
+                        ink->merged[grown].size.height = float(y1) - ink->merged[grown].minY();
+                    else
+                        ink->merged.push_back(ink->runs.back());
+                    next.push_back(grown);
                     runStart = -1;
                 }
                 if (end) break;
             }
+            open.swap(next);
         }
         // Not worth it when nearly every tile is inked: one quad is fewer triangles.
         if (kept * 10 > tiles * 9) {
-            ink->runs.clear();
-            ink->runs.push_back(Rect(0, 0, float(sw), float(sh)));
+            ink->runs.assign(1, Rect(0, 0, float(sw), float(sh)));
+            ink->merged = ink->runs;
         }
     }
-    return &ink->runs;
+    return merged ? &ink->merged : &ink->runs;
 }
 
 void SdlRenderer::submit(const Command& cmd) {
@@ -730,6 +1007,7 @@ void SdlRenderer::submit(const Command& cmd) {
 void SdlRenderer::endFrame() {
     if (!renderer_) return;
     uploadNewTextures();
+    if (!software_ && keepStretched_) prepareScaled();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -761,6 +1039,7 @@ void SdlRenderer::endFrame() {
             // (The software renderer's copies decide this for themselves in copyQuad.)
             cmd.replaces = !software_ && data->opaque && cmd.quad.blend == BlendMode::Normal && c.r == 255 &&
                            c.g == 255 && c.b == 255 && c.a == 255;
+            if (cmd.scaled >= 0) cmd.sdl = data->scaled[size_t(cmd.scaled)].target;
         }
         Group* target = nullptr;
         if (cmd.texture) {
@@ -797,7 +1076,8 @@ void SdlRenderer::endFrame() {
     // pushed over it, a screen left), and coming back costs one stretch.
     std::erase_if(life_->keeping, [&](SdlTextureData* d) {
         d->stretched.dropUnused(frameNumber_);
-        d->keeping = !d->stretched.empty();
+        d->dropScaled(true, frameNumber_);
+        d->keeping = !d->stretched.empty() || !d->scaled.empty();
         return !d->keeping;
     });
     last_ = frame_;

@@ -43,9 +43,14 @@ class SdlRenderer : public Renderer {
     void setPresentOnEndFrame(bool on) { presentOnEnd_ = on; }
     /// Textures keep their decoded pixels after upload when false (default: dropped to save memory).
     void setDropPixelsAfterUpload(bool on) { dropPixels_ = on; }
-    /// Software renderer: large cells drawn at one size frame after frame are kept stretched to it and
-    /// only their inked parts copied (default on; off draws every copy through SDL, for comparison).
+    /// Large cells drawn at one size frame after frame are kept stretched to it and only their inked
+    /// parts copied (default on; off draws every copy through SDL, for comparison). On a GPU renderer
+    /// this applies to upright, untinted cells drawn at the same place two frames running: they are
+    /// sampled once into a render target and then copied pixel for pixel (nearest sampling).
     void setKeepStretchedCells(bool on) { keepStretched_ = on; }
+    /// GPU renderer: a large, mostly transparent cell is drawn as the runs of its tiles that hold ink
+    /// (default on; off draws every quad whole, for comparison).
+    void setTrimToInk(bool on) { trimToInk_ = on; }
 
     /// A frame's quads are collected and drawn at endFrame: quads that cover no pixel are dropped
     /// before their texture is decoded or uploaded, the textures first drawn in the frame are decoded
@@ -78,6 +83,8 @@ class SdlRenderer : public Renderer {
         uint64_t batches = 0;   // calls into SDL that draw (one per geometry batch, copy or fill)
         uint64_t switches = 0;  // drawn quads whose texture differs from the quad drawn before
         uint64_t decoded = 0;   // textures decoded and uploaded in the frame
+        uint64_t kept = 0;      // GPU: quads copied from a cell kept sampled at their place
+        uint64_t trimmed = 0;   // GPU: quads drawn as the runs of their inked tiles
     };
     const FrameStats& lastFrame() const { return last_; }
     /// Textures uploaded so far, and geometry submissions of the last frame (one per batch).
@@ -95,6 +102,8 @@ class SdlRenderer : public Renderer {
     void submit(const Command& c);
     void flushBatch();
     Vec2 toPixels(Vec2 design) const;
+    /// Where a point of the cell as stored (texels from its stored corner) lands, in pixels.
+    Vec2 storedToPixels(const Quad& q, float sx, float sy) const;
     bool copyQuad(const Quad& q, SDL_Texture* t);
     /// Software renderer: an upright copy drawn from the cell kept at its size; false to leave it to SDL.
     bool copyKept(SdlTextureData& data, SDL_Texture* t, const SDL_Rect& src, const SDL_FRect& dst,
@@ -102,10 +111,15 @@ class SdlRenderer : public Renderer {
     /// Software renderer: draws a quad turned by other than a quarter turn with rasterQuad.
     bool rasterTurned(const Command& c);
     void addGeometry(const Command& c);
+    /// GPU path: finds or makes the render targets of this frame's kept cells (before the frame draws).
+    void prepareScaled();
+    /// GPU path: the kept copy's pixels under the cell's inked runs (or all of them when runs is null).
+    void addScaledGeometry(const Command& c, const std::vector<Rect>* runs);
     /// Narrows the command's box to the part of its cell that holds ink; false when the cell is blank.
     bool inkBounds(Command& c) const;
-    /// GPU path: the cell's inked tiles to draw instead of the whole quad; null to draw it whole.
-    const std::vector<Rect>* inkRuns(const Command& c) const;
+    /// GPU path: the cell's inked tiles to draw instead of the whole quad, one row of tiles a run or
+    /// (merged) runs of equal span in consecutive rows joined; null to draw it whole.
+    const std::vector<Rect>* inkRuns(const Command& c, bool merged) const;
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -116,6 +130,7 @@ class SdlRenderer : public Renderer {
     bool dropPixels_ = true;
     bool software_ = false;  // SDL's software renderer: skew-free quads go through the copy path
     bool keepStretched_ = true;
+    bool trimToInk_ = true;
     uint64_t frameNumber_ = 0;
 
     // The mapping of this frame: pixels = origin + (x, designHeight - y) * scale.
@@ -124,6 +139,7 @@ class SdlRenderer : public Renderer {
     float designHeight_ = 1136.f;
     Rect viewport_;  // pixels, top-left origin
     Rect clip_;      // the viewport in whole pixels: nothing is drawn outside it
+    Vec2 shift_;     // subtracted from every vertex addGeometry makes (a kept cell's render target)
 
     std::vector<Command> commands_;
     // Quads sharing a texture and a blend mode go to SDL in one call.

@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "binary_runner.h"
+#include "virtual_display.h"
 
 using hosttest::TempDir;
+using hosttest::VirtualDisplay;
 using nlohmann::json;
 
 namespace {
@@ -23,36 +25,6 @@ namespace {
 bool installed(const char* path) {
     return access(path, X_OK) == 0;
 }
-
-// An X server of our own on a free display number; stopped with the object.
-class VirtualDisplay {
-  public:
-    VirtualDisplay() {
-        for (int n = 40 + getpid() % 50; n < 140 && !server_; ++n) {
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-            name_ = ":" + std::to_string(n);
-            server_ = std::make_unique<hosttest::Child>(
-                "/usr/bin/Xvfb",
-                std::vector<std::string>{name_, "-screen", "0", "640x800x24", "-nolisten", "tcp"});
-            socket_ = "/tmp/.X11-unix/X" + std::to_string(n);
-        }
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (server_ && !std::filesystem::exists(socket_) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~VirtualDisplay() {
-        if (server_) {
-            kill(server_->pid(), SIGTERM);
-            server_->wait(5000);
-        }
-    }
-    bool up() const { return server_ && std::filesystem::exists(socket_); }
-    const std::string& name() const { return name_; }
-
-  private:
-    std::string name_, socket_;
-    std::unique_ptr<hosttest::Child> server_;
-};
 
 // The game in a window on a virtual display of its own, reading its script from the test. Skipped
 // without Xvfb or the built assets.

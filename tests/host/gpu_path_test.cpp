@@ -1,0 +1,203 @@
+// The GPU draw path in a real window (OpenGL on whatever driver the machine has; here a software one
+// under a virtual X server). Its shortcuts must not show: large cells drawn as the runs of their inked
+// tiles, turned or not, and cells sampled once where they are drawn and then copied pixel for pixel
+// give the frame the plain path gives by drawing every quad whole.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "binary_runner.h"
+#include "engine/core/ref.h"
+#include "engine/core/texture.h"
+#include "engine/render/sdl_renderer.h"
+#include "virtual_display.h"
+
+using engine::Affine;
+using engine::Quad;
+using engine::SdlRenderer;
+
+namespace {
+
+engine::Ptr<engine::Texture> picture(const char* name, int w, int h, const std::vector<uint8_t>& rgba) {
+    return engine::Ptr<engine::Texture>(engine::Texture::createWithPixels(name, w, h, rgba));
+}
+
+// Opaque, with detail at every texel (so that a sample taken a little off shows).
+engine::Ptr<engine::Texture> opaqueNoise(int w, int h) {
+    std::vector<uint8_t> px;
+    uint32_t s = 12345;
+    for (int i = 0; i < w * h; ++i) {
+        s = s * 1103515245u + 12345u;
+        px.insert(px.end(), {uint8_t(s >> 24), uint8_t(s >> 16), uint8_t((i * 7) & 255), 255});
+    }
+    return picture("mem/noise.png", w, h, px);
+}
+
+// A bar like the title's rays: alpha rising from its ends to its middle, its inked band narrowing
+// towards the middle, transparent around it; coloured along its length.
+engine::Ptr<engine::Texture> wedge(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float t = std::fabs(2.f * float(x) / float(w - 1) - 1.f);  // 0 in the middle, 1 at the ends
+            const float half = 4.f + 22.f * t;                               // half the band's height
+            if (x < 20 || x >= w - 20 || std::fabs(float(y) - float(h) / 2) > half) continue;
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(255 - x % 256), p[1] = uint8_t(80 + y * 2), p[2] = uint8_t(x % 256);
+            p[3] = uint8_t(40 + 200 * (1.f - t));
+        }
+    return picture("mem/wedge.png", w, h, px);
+}
+
+// Mostly transparent: a few discs of ink with soft rims.
+engine::Ptr<engine::Texture> sparse(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 0);
+    const struct { float x, y, r; } discs[] = {{60, 70, 40}, {300, 120, 55}, {180, 380, 70}, {350, 460, 30}};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (const auto& d : discs) {
+                const float e = d.r - std::hypot(float(x) - d.x, float(y) - d.y);
+                if (e <= 0) continue;
+                uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+                p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 200;
+                p[3] = uint8_t(std::min(255.f, e * 40.f));
+            }
+    return picture("mem/sparse.png", w, h, px);
+}
+
+// The cell (0, 0)-(w, h) of t, scaled by k and turned by deg degrees clockwise about its centre,
+// which lands on design point (cx, cy).
+Quad placed(engine::Texture* t, float cx, float cy, float k, float deg) {
+    Quad q;
+    q.texture = t;
+    q.texRect = {0, 0, float(t->width()), float(t->height())};
+    q.size = {float(t->width()), float(t->height())};
+    const float a = deg * float(M_PI) / 180.f, ca = std::cos(a) * k, sa = std::sin(a) * k;
+    Affine m{ca, -sa, sa, ca, 0, 0};
+    const engine::Vec2 c = m.apply({q.size.width / 2, q.size.height / 2});
+    m.tx = cx - c.x, m.ty = cy - c.y;
+    q.transform = m;
+    return q;
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+class GpuPath : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "needs Xvfb";
+        display_ = std::make_unique<hosttest::VirtualDisplay>("800x1000x24");
+        ASSERT_TRUE(display_->up()) << "the X server did not start";
+        setenv("DISPLAY", display_->name().c_str(), 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        // 360 x 640: the design area at a scale of 0.5625 with half-pixel bars above and below, so
+        // that cells land on fractional pixels.
+        window_ = SDL_CreateWindow("gpu path", 0, 0, 360, 641, 0);
+        ASSERT_NE(window_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        engine::AutoreleasePool::drain();
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    // Draws the same scene `count` times with or without the shortcuts and keeps each frame's pixels;
+    // sets noGl and returns nothing when the machine has no OpenGL renderer.
+    std::vector<Image> frames(bool shortcuts, int count, std::vector<SdlRenderer::FrameStats>* stats,
+                              bool* noGl) {
+        std::vector<Image> out;
+        auto r = SdlRenderer::createForWindow(window_, false);
+        if (!r || r->backendName() != "opengl") {
+            *noGl = true;
+            return out;
+        }
+        r->setPresentOnEndFrame(false);
+        r->setDropPixelsAfterUpload(false);  // the textures are uploaded again by the second renderer
+        r->setKeepStretchedCells(shortcuts);
+        r->setTrimToInk(shortcuts);
+        for (int f = 0; f < count; ++f) {
+            r->beginFrame();
+            r->drawQuad(placed(noise_.get(), 330.3f, 600.7f, 1.37f, 0));  // opaque, replaces what is below
+            for (float deg : {0.f, 7.f, 33.f, 90.f, 151.f, 222.5f})       // turned like the rays, and not
+                r->drawQuad(placed(wedge_.get(), 320.f, 760.f, 1.45f, deg));
+            r->drawQuad(placed(sparse_.get(), 300.4f, 420.2f, 0.9f, 0));   // mostly transparent, upright
+            r->drawQuad(placed(sparse_.get(), 400.f, 700.f, 0.7f, 20.f));  // and turned
+            r->endFrame();
+            if (stats) stats->push_back(r->lastFrame());
+            std::string path = dir_ / ("f" + std::to_string(f) + (shortcuts ? "s" : "p") + ".png");
+            EXPECT_TRUE(r->savePNG(path));
+            r->present();
+            SDL_Surface* s = IMG_Load(path.c_str());
+            SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_FreeSurface(s);
+            Image im;
+            if (rgba) {
+                im.w = rgba->w, im.h = rgba->h;
+                for (int y = 0; y < rgba->h; ++y) {
+                    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+                    im.rgba.insert(im.rgba.end(), row, row + rgba->w * 4);
+                }
+                SDL_FreeSurface(rgba);
+            }
+            out.push_back(std::move(im));
+        }
+        return out;
+    }
+
+    hosttest::TempDir dir_;
+    std::unique_ptr<hosttest::VirtualDisplay> display_;
+    SDL_Window* window_ = nullptr;
+    engine::Ptr<engine::Texture> noise_ = opaqueNoise(384, 300);
+    engine::Ptr<engine::Texture> wedge_ = wedge(320, 64);
+    engine::Ptr<engine::Texture> sparse_ = sparse(400, 500);
+};
+
+}  // namespace
+
+// Frame 1 draws the cells as they are (nothing seen before); frames 2 and 3 copy the kept ones. The
+// largest difference allowed is 2 levels in a channel, on no more than 1 channel in 2 000: the kept
+// copy is sampled through another viewport transform, and each run of tiles through its own
+// triangles, so a sample position can round the other way. A pixel left out or blended twice where
+// runs meet, or a tile dropped that a texel of ink reaches through filtering, differs by far more.
+TEST_F(GpuPath, TrimmedAndKeptCellsShowWhatWholeQuadsShow) {
+    bool noGl = false;
+    std::vector<SdlRenderer::FrameStats> stats;
+    const std::vector<Image> fast = frames(true, 3, &stats, &noGl);
+    if (noGl) GTEST_SKIP() << "no OpenGL renderer here";
+    const std::vector<Image> plain = frames(false, 3, nullptr, &noGl);
+    ASSERT_EQ(fast.size(), 3u);
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(stats[0].kept, 0u) << "nothing is kept the first time it is drawn";
+    // The upright wedge is not kept: its left and right edges fall on pixel centres (x = 49.5 and
+    // 310.5), where the rasteriser's tie rule, not the copy, decides which pixels it takes.
+    EXPECT_EQ(stats[2].kept, 2u) << "the opaque picture and the upright sparse one";
+    EXPECT_GE(stats[2].trimmed, 8u) << "the wedges and the sparse pictures go as runs of tiles";
+    for (size_t f = 0; f < 3; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f + 1));
+        ASSERT_EQ(fast[f].w, 360);
+        ASSERT_EQ(fast[f].rgba.size(), plain[f].rgba.size());
+        int worst = 0;
+        size_t differing = 0, inked = 0, worstAt = 0;
+        for (size_t i = 0; i < fast[f].rgba.size(); ++i) {
+            const int d = std::abs(int(fast[f].rgba[i]) - int(plain[f].rgba[i]));
+            if (d) ++differing;
+            if (d > worst) worst = d, worstAt = i / 4;
+            inked += plain[f].rgba[i] != 0;
+        }
+        EXPECT_LE(worst, 2) << "at pixel (" << worstAt % 360 << ", " << worstAt / 360 << ")";
+        EXPECT_LE(differing * 2000, fast[f].rgba.size());
+        EXPECT_GT(inked * 2, plain[f].rgba.size()) << "the scene covers most of the window";
+    }
+}
