@@ -214,12 +214,22 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
     if (asked && SDL_strcasecmp(asked, "software") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 #ifndef __EMSCRIPTEN__
     // Mesa's software GL driver (llvmpipe, what OpenGL is on a machine without a GPU) starts a
-    // rasterising thread per CPU. For frames of this size their coordination and their sharing of
-    // cores costs more CPU than they save: the title frame took 27 ms of CPU with 15 threads, 18 with
-    // 2 and 14.5 with one, which still draws every frame in time, overlapping the next frame's work.
-    // Read when the driver starts (in SDL_CreateRenderer below, which loads it); a value already set
-    // is kept, and a hardware driver ignores it.
-    setenv("LP_NUM_THREADS", "1", 0);
+    // rasterising thread per CPU, and their coordination and their sharing of cores cost CPU of their
+    // own. Measured with the title on 15 CPUs: in a 519 x 921 window 27 ms of CPU a frame with 15
+    // threads, 18 with 2, 14.5 with one, which still draws every frame in time (about 11 ms of its
+    // 16.7) while the next frame is made; in a 1080 x 1920 window one thread falls far behind (15
+    // frames a second), 7 keep up with 73 ms of CPU against 85 with 15. So one thread up to 600 000
+    // pixels of the window as it opens, then one for every 300 000. Read when the driver starts (in
+    // SDL_CreateRenderer below, which loads it); a value already set is kept, and a hardware driver
+    // ignores it.
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const long pixels = long(std::max(w, 1)) * long(std::max(h, 1));
+        const long wanted = pixels <= 600000 ? 1 : (pixels + 299999) / 300000;
+        const long threads = std::clamp(wanted, 1L, long(std::max(1u, std::thread::hardware_concurrency())));
+        setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+    }
 #endif
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);

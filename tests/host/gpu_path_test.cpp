@@ -21,11 +21,29 @@
 #include "engine/render/sdl_renderer.h"
 #include "virtual_display.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 using engine::Affine;
 using engine::Quad;
 using engine::SdlRenderer;
 
 namespace {
+
+// SDL's video set-up on X11 (through D-Bus), its loading of the GL driver and the driver itself keep
+// allocations they never free, so the leak checker is off while this test's window is open (as for
+// the window tests' child processes); the address checks stay on.
+struct NoLeakCheck {
+#if defined(__SANITIZE_ADDRESS__)
+    NoLeakCheck() {
+        __lsan_disable();
+    }
+    ~NoLeakCheck() {
+        __lsan_enable();
+    }
+#endif
+};
 
 engine::Ptr<engine::Texture> picture(const char* name, int w, int h, const std::vector<uint8_t>& rgba) {
     return engine::Ptr<engine::Texture>(engine::Texture::createWithPixels(name, w, h, rgba));
@@ -103,7 +121,7 @@ class GpuPath : public ::testing::Test {
         setenv("DISPLAY", display_->name().c_str(), 1);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        // 360 x 640: the design area at a scale of 0.5625 with half-pixel bars above and below, so
+        // 360 x 641: the design area at a scale of 0.5625 with half-pixel bars above and below, so
         // that cells land on fractional pixels.
         window_ = SDL_CreateWindow("gpu path", 0, 0, 360, 641, 0);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
@@ -156,6 +174,7 @@ class GpuPath : public ::testing::Test {
         return out;
     }
 
+    NoLeakCheck noLeakCheck_;  // first made, last gone
     hosttest::TempDir dir_;
     std::unique_ptr<hosttest::VirtualDisplay> display_;
     SDL_Window* window_ = nullptr;
