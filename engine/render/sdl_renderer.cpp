@@ -893,11 +893,12 @@ void SdlRenderer::addGeometry(const Command& cmd) {
 }
 
 const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd, bool merged) const {
-    // Tiles of 8 texels: a software GL driver shades every pixel a triangle covers, and a coarser grid
+    // Tiles of 16 texels: a software GL driver shades every pixel a triangle covers, and a coarser grid
     // keeps much of a tapering shape's transparent margin (a ray's wedge: 80 % of its cell drawn with
-    // 32-texel tiles, 50 % with 8). Runs are merged along rows and then down columns, so a plain block
-    // of ink stays a few quads.
-    constexpr int kTile = 8;              // texels
+    // 32-texel tiles, 64 % with 16, 50 % with 8), while finer tiles cost it triangles (with one
+    // rasterising thread the title's frame took about the same CPU with 8, 16 and 32). Runs are
+    // merged along rows and, for quads along the pixel grid, down columns.
+    constexpr int kTile = 16;             // texels
     constexpr float kSmallCell = 4096.f;  // texels: drawn whole, the saving would not pay for the triangles
     const Quad& q = cmd.quad;
     const Rect& c = q.texRect;
