@@ -289,18 +289,21 @@ int Session::setUp() {
             // than SDL's own software renderer.
             SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         }
+        // The game reads no text, only taps and a key or two, but SDL opens an input method for the
+        // window as it starts, and libX11's (or xkbcommon's) builds the whole compose table of the
+        // locale for it: half a megabyte parsed for a UTF-8 locale, some 15-20 ms before the first
+        // frame. An empty table for that moment, unless the player chose a compose file. Set before
+        // the store's thread starts and restored after it ends: the environment is not to be changed
+        // while another thread may read it (the prefetch's workers only read files and decode).
+        const bool composeChosen = std::getenv("XCOMPOSEFILE") != nullptr;
+        if (!composeChosen) setenv("XCOMPOSEFILE", "/dev/null", 1);
         // A window's store (a new player's created, an old one's read and brought up to date) opens on
         // a thread of its own while SDL starts; nothing reaches backends_ before the join below.
         if (kWorkDuringVideoSetUp)
             storeOpening = std::thread(
                 [this] { backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled); });
-        // The game reads no text, only taps and a key or two, but SDL opens an input method for the
-        // window as it starts, and libX11's (or xkbcommon's) builds the whole compose table of the
-        // locale for it: half a megabyte parsed for a UTF-8 locale, some 15-20 ms before the first
-        // frame. An empty table for that moment, unless the player chose a compose file.
-        const bool composeChosen = std::getenv("XCOMPOSEFILE") != nullptr;
-        if (!composeChosen) setenv("XCOMPOSEFILE", "/dev/null", 1);
         const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (storeOpening.joinable()) storeOpening.join();
         if (!composeChosen) unsetenv("XCOMPOSEFILE");
         if (started != 0) {
             complain(std::string("no display: ") + SDL_GetError() +
@@ -312,10 +315,7 @@ int Session::setUp() {
     if (titleFirst_ && !kWorkDuringVideoSetUp)
         engine::TextureCache::instance().prefetch(AppDelegate::firstScenePictures());
 
-    if (storeOpening.joinable())
-        storeOpening.join();
-    else
-        backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled);
+    if (!backends_) backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled);
     if (headless_)
         sdlAudio_ = std::make_unique<SilentAudio>();
     else if (!titleFirst_)

@@ -628,6 +628,7 @@ bool SdlRenderer::rasterTurned(const Command& cmd) {
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // Whether v - 0.5 is a whole number: a quad edge through pixel centres, where which side takes the
@@ -638,6 +639,7 @@ bool throughCentres(float v) {
 }
 
 }  // namespace
+#endif
 
 Vec2 SdlRenderer::storedToPixels(const Quad& q, float sx, float sy) const {
     // Stored (x, y) from the cell's stored corner to the upright cell's (u, v): a rotated cell's

@@ -30,6 +30,19 @@ using engine::Quad;
 using engine::SdlRenderer;
 
 namespace {
+bool ranGpuPath = false;
+}  // namespace
+
+// The GL driver, and D-Bus through SDL's set-up, keep a few allocations until the process ends, some
+// made by code unloaded by then, which no suppression can name. A process that ran one of these tests
+// (ctest runs each in its own) is not leak-checked at its exit; what they look for is wrong pixels,
+// and the renderer's own memory is leak-checked by the software-renderer tests. Read by the leak
+// checker of the sanitizer build at exit; unused otherwise.
+extern "C" __attribute__((used, visibility("default"))) int __lsan_is_turned_off() {
+    return ranGpuPath ? 1 : 0;
+}
+
+namespace {
 
 // SDL's video set-up on X11 (through D-Bus), its loading of the GL driver and the driver itself keep
 // allocations they never free, so the leak checker is off while this test's window is open (as for
@@ -115,6 +128,7 @@ struct Image {
 class GpuPath : public ::testing::Test {
   protected:
     void SetUp() override {
+        ranGpuPath = true;
         if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "needs Xvfb";
         display_ = std::make_unique<hosttest::VirtualDisplay>("800x1000x24");
         ASSERT_TRUE(display_->up()) << "the X server did not start";
