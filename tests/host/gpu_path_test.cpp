@@ -21,10 +21,6 @@
 #include "engine/render/sdl_renderer.h"
 #include "virtual_display.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using engine::Affine;
 using engine::Quad;
 using engine::SdlRenderer;
@@ -43,20 +39,6 @@ extern "C" __attribute__((used, visibility("default"))) int __lsan_is_turned_off
 }
 
 namespace {
-
-// SDL's video set-up on X11 (through D-Bus), its loading of the GL driver and the driver itself keep
-// allocations they never free, so the leak checker is off while this test's window is open (as for
-// the window tests' child processes); the address checks stay on.
-struct NoLeakCheck {
-#if defined(__SANITIZE_ADDRESS__)
-    NoLeakCheck() {
-        __lsan_disable();
-    }
-    ~NoLeakCheck() {
-        __lsan_enable();
-    }
-#endif
-};
 
 engine::Ptr<engine::Texture> picture(const char* name, int w, int h, const std::vector<uint8_t>& rgba) {
     return engine::Ptr<engine::Texture>(engine::Texture::createWithPixels(name, w, h, rgba));
@@ -188,7 +170,6 @@ class GpuPath : public ::testing::Test {
         return out;
     }
 
-    NoLeakCheck noLeakCheck_;  // first made, last gone
     hosttest::TempDir dir_;
     std::unique_ptr<hosttest::VirtualDisplay> display_;
     SDL_Window* window_ = nullptr;
