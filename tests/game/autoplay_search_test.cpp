@@ -4,7 +4,9 @@
 
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 
+#include "letter_board.h"
 #include "player.h"
 #include "search.h"
 
@@ -12,21 +14,9 @@ namespace {
 
 using autoplay::Board;
 
-// Rows written top first, one letter a cell (Y R B G W, '.' empty), from column 0; the last string is
-// row 0.
 Board board(std::initializer_list<const char*> rows) {
-    Board b;
-    for (auto& row : b) row.fill(-1);
-    int r = int(rows.size()) - 1;
-    for (const char* text : rows) {
-        for (int c = 0; text[c] && c < autoplay::kColumns; ++c) {
-            const std::string letters = "YRBGW";
-            const size_t k = letters.find(text[c]);
-            b[size_t(r)][size_t(c)] = int8_t(k == std::string::npos ? -1 : int(k));
-        }
-        --r;
-    }
-    return b;
+    static_assert(std::is_same_v<Board, lettertest::Cells>);
+    return lettertest::cellsOf(rows);
 }
 
 int cell(const Board& b, int r, int c) {

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-#include <string>
+#include <type_traits>
 
 #include "board/BoardRules.h"
+#include "letter_board.h"
 #include "solver/search.h"
 
 namespace {
@@ -16,21 +17,9 @@ using solver::Line;
 using solver::Round;
 using solver::Rules;
 
-// Rows written top first, one letter a cell (Y R B G W, '.' empty), from column 0; the last string is
-// row 0.
 Round boardOf(std::initializer_list<const char*> rows) {
-    solver::Grid g;
-    for (auto& row : g) row.fill(-1);
-    int r = int(rows.size()) - 1;
-    for (const char* text : rows) {
-        for (int c = 0; text[c] && c < solver::kColumns; ++c) {
-            const std::string letters = "YRBGW";
-            const size_t k = letters.find(text[c]);
-            g[size_t(r)][size_t(c)] = int8_t(k == std::string::npos ? -1 : int(k));
-        }
-        --r;
-    }
-    return Round(g);
+    static_assert(std::is_same_v<solver::Grid, lettertest::Cells>);
+    return Round(lettertest::cellsOf(rows));
 }
 
 solver::Counters openMissions() {
