@@ -54,6 +54,9 @@ constexpr int kMaxSurfaceSide = 16384;
 // Texels per side of a block of the coverage mask.
 constexpr int kInkBlock = 4;
 
+// Texels along a strip per quad (see planStrip).
+constexpr int kStripSlab = 32;
+
 }  // namespace
 
 // What a texture keeps of its upload to this renderer.
@@ -79,6 +82,17 @@ struct SdlTextureData : TextureBackendData {
         // runs of equal span in consecutive rows joined.
         bool tiled = false;
         std::vector<Rect> runs, merged;
+        // For the GPU path, turned cells: where the ink crosses each line of texels once (a ray's
+        // wedge), a strip of quads between two polylines that hold the ink and its filter margin
+        // covers far less than whole tiles do. The polylines' points, stretch after stretch: `along`
+        // the strip (stored x when stripAlongX, else stored y), [lo, hi) across it, in texels from
+        // the stored corner. Empty when the runs cost less.
+        struct StripPoint {
+            float along, lo, hi;
+            bool ends;  // the last point of its stretch
+        };
+        bool stripAlongX = true;
+        std::vector<StripPoint> strip;
     };
     std::vector<CellInk> inkCache;
     // The straight RGBA pixels, kept on the software renderer for textures drawn turned by an angle
@@ -531,7 +545,7 @@ bool SdlRenderer::inkBounds(Command& cmd) const {
                     iy0 = std::min(iy0, by * kInkBlock + ((b >> 4) & 3));
                     iy1 = std::max(iy1, by * kInkBlock + ((b >> 6) & 3) + 1);
                 }
-        SdlTextureData::CellInk e{c, q.rotated, ix1 == INT_MIN, 0, 0, 0, 0, false, {}, {}};
+        SdlTextureData::CellInk e{c, q.rotated, ix1 == INT_MIN, 0, 0, 0, 0, false, {}, {}, true, {}};
         if (!e.blank) {
             // The inked texels, half a texel wider on each side (how far linear filtering carries a
             // texel), within the cell, measured from the cell's stored corner.
@@ -780,6 +794,132 @@ void SdlRenderer::addScaledGeometry(const Command& cmd, const std::vector<Rect>*
              std::min(sh, r.maxY()));
 }
 
+namespace {
+
+using StripPoint = SdlTextureData::CellInk::StripPoint;
+
+struct StripPlan {
+    float area = 0;  // texels
+    int quads = 0;
+    std::vector<StripPoint> points;
+};
+
+// The cell's entry in the texture's ink cache (inkBounds makes it), or null.
+template <class Data>
+auto* cachedInk(Data& d, const Quad& q) {
+    const Rect& c = q.texRect;
+    decltype(&d.inkCache.front()) ink = nullptr;
+    for (auto& e : d.inkCache)
+        if (e.rotated == q.rotated && e.cell.origin.x == c.origin.x && e.cell.origin.y == c.origin.y &&
+            e.cell.size.width == c.size.width && e.cell.size.height == c.size.height)
+            ink = &e;
+    return ink;
+}
+
+// The strip of quads, `slab` texels long each, that holds every sample position of the cell (stored
+// sw x sh at sx0, sy0 in the picture) whose linear filter can reach ink. Lines of samples that reach
+// none end a stretch; within a line, ink in two places is held as one span.
+StripPlan planStrip(const SdlTextureData& d, int sx0, int sy0, int sw, int sh, bool alongX, int slab) {
+    const int n = alongX ? sw : sh;  // lines of texels along the strip
+    const int m = alongX ? sh : sw;  // texels across it
+    // Per line from -1 to n (a texel beyond each end: the filter reads that far), the first and last
+    // texel across holding ink, -1 to m; the block boxes are known to the texel.
+    std::vector<int> inkLo(size_t(n) + 2, INT_MAX), inkHi(size_t(n) + 2, INT_MIN);
+    const int px0 = std::max(0, sx0 - 1), py0 = std::max(0, sy0 - 1);
+    const int px1 = std::min(d.maskW * kInkBlock - 1, sx0 + sw),
+              py1 = std::min(d.maskH * kInkBlock - 1, sy0 + sh);
+    for (int by = py0 / kInkBlock; by <= py1 / kInkBlock; ++by)
+        for (int bx = px0 / kInkBlock; bx <= px1 / kInkBlock; ++bx) {
+            const uint16_t b = d.block(bx, by);
+            if (!b) continue;
+            const int ix0 = std::max(px0, bx * kInkBlock + (b & 3)) - sx0;
+            const int ix1 = std::min(px1, bx * kInkBlock + ((b >> 2) & 3)) - sx0;
+            const int iy0 = std::max(py0, by * kInkBlock + ((b >> 4) & 3)) - sy0;
+            const int iy1 = std::min(py1, by * kInkBlock + ((b >> 6) & 3)) - sy0;
+            if (ix1 < ix0 || iy1 < iy0) continue;
+            const int a0 = alongX ? ix0 : iy0, a1 = alongX ? ix1 : iy1;
+            const int c0 = alongX ? iy0 : ix0, c1 = alongX ? iy1 : ix1;
+            for (int a = a0; a <= a1; ++a) {
+                inkLo[size_t(a + 1)] = std::min(inkLo[size_t(a + 1)], c0);
+                inkHi[size_t(a + 1)] = std::max(inkHi[size_t(a + 1)], c1);
+            }
+        }
+    // A sample at [c, c + 1) along reads lines c - 1 to c + 1, and across it reaches a texel t from
+    // (t - 0.5, t + 1.5): what each line of samples must cover, [need lo, need hi).
+    std::vector<float> lo(static_cast<size_t>(n)), hi(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        int a = INT_MAX, z = INT_MIN;
+        for (int k = c; k <= c + 2; ++k) a = std::min(a, inkLo[size_t(k)]), z = std::max(z, inkHi[size_t(k)]);
+        lo[size_t(c)] = z < a ? 0.f : float(std::clamp(a - 1, 0, m));
+        hi[size_t(c)] = z < a ? 0.f : float(std::clamp(z + 2, 0, m));
+    }
+    StripPlan plan;
+    for (int f = 0; f < n;) {
+        if (!(hi[size_t(f)] > lo[size_t(f)])) {
+            ++f;
+            continue;
+        }
+        int end = f;  // one past the stretch's last line
+        while (end < n && hi[size_t(end)] > lo[size_t(end)]) ++end;
+        std::vector<int> at;
+        for (int x = f; x < end; x += slab) at.push_back(x);
+        if (end - at.back() < slab / 2 && at.size() > 1)
+            at.back() = end;
+        else
+            at.push_back(end);
+        const size_t k1 = at.size();
+        std::vector<float> t(k1), b(k1);
+        for (size_t k = 0; k < k1; ++k) {
+            t[k] = float(m), b[k] = 0.f;
+            for (int c : {at[k] - 1, at[k]})
+                if (c >= f && c < end)
+                    t[k] = std::min(t[k], lo[size_t(c)]), b[k] = std::max(b[k], hi[size_t(c)]);
+        }
+        // Each slab's edges are straight: where one cuts into a line's need, both its ends move out by
+        // the most it cuts (which never cuts the neighbouring slabs deeper). Ends held at the cell's
+        // border can leave a cut; after a few passes the stretch falls back to straight edges.
+        bool settled = false;
+        for (int pass = 0; pass < 16 && !settled; ++pass) {
+            settled = true;
+            for (size_t k = 0; k + 1 < k1; ++k) {
+                const float len = float(at[k + 1] - at[k]);
+                float cutTop = 0, cutBottom = 0;
+                for (int c = at[k]; c < at[k + 1]; ++c)
+                    for (int e : {c, c + 1}) {
+                        const float s = float(e - at[k]) / len;
+                        cutTop = std::max(cutTop, t[k] + (t[k + 1] - t[k]) * s - lo[size_t(c)]);
+                        cutBottom = std::max(cutBottom, hi[size_t(c)] - (b[k] + (b[k + 1] - b[k]) * s));
+                    }
+                if (cutTop > 1e-4f) {
+                    t[k] = std::max(0.f, t[k] - cutTop);
+                    t[k + 1] = std::max(0.f, t[k + 1] - cutTop);
+                    settled = false;
+                }
+                if (cutBottom > 1e-4f) {
+                    b[k] = std::min(float(m), b[k] + cutBottom);
+                    b[k + 1] = std::min(float(m), b[k + 1] + cutBottom);
+                    settled = false;
+                }
+            }
+        }
+        if (!settled) {
+            const float t0 = *std::min_element(lo.begin() + f, lo.begin() + end);
+            const float b0 = *std::max_element(hi.begin() + f, hi.begin() + end);
+            std::fill(t.begin(), t.end(), t0), std::fill(b.begin(), b.end(), b0);
+        }
+        for (size_t k = 0; k < k1; ++k) {
+            plan.points.push_back({float(at[k]), t[k], b[k], k + 1 == k1});
+            if (k + 1 < k1)
+                plan.area += float(at[k + 1] - at[k]) * ((b[k] - t[k]) + (b[k + 1] - t[k + 1])) / 2.f;
+        }
+        plan.quads += int(k1) - 1;
+        f = end;
+    }
+    return plan;
+}
+
+}  // namespace
+
 void SdlRenderer::addGeometry(const Command& cmd) {
     const Quad& q = cmd.quad;
     const float tw = float(q.texture->width()), th = float(q.texture->height());
@@ -839,6 +979,23 @@ void SdlRenderer::addGeometry(const Command& cmd) {
             const int base = int(vertices_.size());
             vertex(x0, y0), vertex(x1, y0), vertex(x1, y1), vertex(x0, y1);
             indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        }
+        return;
+    }
+    // Turned, a shape that tapers (a ray) may draw as a strip: neighbouring quads share their two
+    // corners, so nothing is left out or blended twice where they meet.
+    const auto* d = static_cast<const SdlTextureData*>(cmd.texture->backendData());
+    if (const auto* ink = cachedInk(*d, q); ink && !ink->strip.empty()) {
+        ++frame_.strips;
+        int first = -1;
+        for (const auto& p : ink->strip) {
+            const int at = int(vertices_.size());
+            if (ink->stripAlongX)
+                vertex(p.along, p.lo), vertex(p.along, p.hi);
+            else
+                vertex(p.lo, p.along), vertex(p.hi, p.along);
+            if (first >= 0) indices_.insert(indices_.end(), {at - 2, at, at + 1, at - 2, at + 1, at - 1});
+            first = p.ends ? -1 : at;
         }
         return;
     }
@@ -917,11 +1074,7 @@ const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd, bool merged) c
     if (c.size.width * c.size.height < kSmallCell) return nullptr;
     auto* d = dynamic_cast<SdlTextureData*>(cmd.texture->backendData());
     if (!d || d->mask.empty()) return nullptr;
-    SdlTextureData::CellInk* ink = nullptr;
-    for (auto& e : d->inkCache)
-        if (e.rotated == q.rotated && e.cell.origin.x == c.origin.x && e.cell.origin.y == c.origin.y &&
-            e.cell.size.width == c.size.width && e.cell.size.height == c.size.height)
-            ink = &e;
+    SdlTextureData::CellInk* ink = cachedInk(*d, q);
     if (!ink) return nullptr;  // inkBounds fills the cache first
     if (!ink->tiled) {
         ink->tiled = true;
@@ -981,6 +1134,20 @@ const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd, bool merged) c
         if (kept * 10 > tiles * 9) {
             ink->runs.assign(1, Rect(0, 0, float(sw), float(sh)));
             ink->merged = ink->runs;
+        }
+        // A turned cell may draw as a strip instead, along whichever side costs less. A triangle
+        // costs the driver set-up and binning; counted here as so many texels shaded.
+        constexpr float kQuadTexels = 256.f;
+        float runsCost = 0;
+        for (const Rect& r : ink->runs) runsCost += r.size.width * r.size.height + kQuadTexels;
+        for (bool alongX : {true, false}) {
+            StripPlan plan = planStrip(*d, sx0, sy0, sw, sh, alongX, kStripSlab);
+            const float cost = plan.area + kQuadTexels * float(plan.quads);
+            if (plan.quads > 0 && cost < runsCost) {
+                runsCost = cost;
+                ink->stripAlongX = alongX;
+                ink->strip = std::move(plan.points);
+            }
         }
     }
     return merged ? &ink->merged : &ink->runs;

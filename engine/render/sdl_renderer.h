@@ -84,7 +84,8 @@ class SdlRenderer : public Renderer {
         uint64_t switches = 0;  // drawn quads whose texture differs from the quad drawn before
         uint64_t decoded = 0;   // textures decoded and uploaded in the frame
         uint64_t kept = 0;      // GPU: quads copied from a cell kept sampled at their place
-        uint64_t trimmed = 0;   // GPU: quads drawn as the runs of their inked tiles
+        uint64_t trimmed = 0;   // GPU: quads drawn as the runs of their inked tiles (or a strip)
+        uint64_t strips = 0;    // GPU: of those, turned quads drawn as a strip around a tapering shape
     };
     const FrameStats& lastFrame() const { return last_; }
     /// Textures uploaded so far, and geometry submissions of the last frame (one per batch).

@@ -71,6 +71,20 @@ engine::Ptr<engine::Texture> wedge(int w, int h) {
     return picture("mem/wedge.png", w, h, px);
 }
 
+// A lens: an ellipse as wide as the cell, its edges bulging outwards, so that a straight edge between
+// two points of its outline cuts into it; hard-edged, coloured across.
+engine::Ptr<engine::Texture> lens(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (float(x) + 0.5f) / float(w) * 2 - 1, v = (float(y) + 0.5f) / float(h) * 2 - 1;
+            if (u * u + v * v > 1) continue;
+            uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            p[0] = uint8_t(x * 3), p[1] = uint8_t(255 - y * 2), p[2] = 90, p[3] = 230;
+        }
+    return picture("mem/lens.png", w, h, px);
+}
+
 // Mostly transparent: a few discs of ink with soft rims.
 engine::Ptr<engine::Texture> sparse(int w, int h) {
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4, 0);
@@ -148,6 +162,7 @@ class GpuPath : public ::testing::Test {
                 r->drawQuad(placed(wedge_.get(), 320.f, 760.f, 1.45f, deg));
             r->drawQuad(placed(sparse_.get(), 300.4f, 420.2f, 0.9f, 0));   // mostly transparent, upright
             r->drawQuad(placed(sparse_.get(), 400.f, 700.f, 0.7f, 20.f));  // and turned
+            r->drawQuad(placed(lens_.get(), 200.f, 250.f, 1.3f, 12.f));    // a strip that must bulge
             r->endFrame();
             if (stats) stats->push_back(r->lastFrame());
             std::string path = dir_ / ("f" + std::to_string(f) + (shortcuts ? "s" : "p") + ".png");
@@ -176,15 +191,18 @@ class GpuPath : public ::testing::Test {
     engine::Ptr<engine::Texture> noise_ = opaqueNoise(384, 300);
     engine::Ptr<engine::Texture> wedge_ = wedge(320, 64);
     engine::Ptr<engine::Texture> sparse_ = sparse(400, 500);
+    engine::Ptr<engine::Texture> lens_ = lens(300, 90);
 };
 
 }  // namespace
 
 // Frame 1 draws the cells as they are (nothing seen before); frames 2 and 3 copy the kept ones. The
-// largest difference allowed is 2 levels in a channel, on no more than 1 channel in 2 000: the kept
-// copy is sampled through another viewport transform, and each run of tiles through its own
-// triangles, so a sample position can round the other way. A pixel left out or blended twice where
-// runs meet, or a tile dropped that a texel of ink reaches through filtering, differs by far more.
+// wedges turned off the pixel grid are drawn as strips of quads around their taper, the turned
+// sparse picture as runs. The largest difference allowed is 2 levels in a channel, on no more than 1
+// channel in 2 000: the kept copy is sampled through another viewport transform, and each run of
+// tiles or strip through its own triangles, so a sample position can round the other way. A pixel left out or
+// blended twice where runs meet, or a tile dropped that a texel of ink reaches through filtering, differs by
+// far more.
 TEST_F(GpuPath, TrimmedAndKeptCellsShowWhatWholeQuadsShow) {
     bool noGl = false;
     std::vector<SdlRenderer::FrameStats> stats;
@@ -198,6 +216,7 @@ TEST_F(GpuPath, TrimmedAndKeptCellsShowWhatWholeQuadsShow) {
     // 310.5), where the rasteriser's tie rule, not the copy, decides which pixels it takes.
     EXPECT_EQ(stats[2].kept, 2u) << "the opaque picture and the upright sparse one";
     EXPECT_GE(stats[2].trimmed, 8u) << "the wedges and the sparse pictures go as runs of tiles";
+    EXPECT_EQ(stats[2].strips, 5u) << "the wedges turned by 7, 33, 151 and 222.5 degrees, and the lens";
     for (size_t f = 0; f < 3; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f + 1));
         ASSERT_EQ(fast[f].w, 360);
