@@ -91,6 +91,7 @@ struct SdlTextureData : TextureBackendData {
             float along, lo, hi;
             bool ends;  // the last point of its stretch
         };
+        bool stripPlanned = false;  // the strip is planned when the cell is first drawn turned
         bool stripAlongX = true;
         std::vector<StripPoint> strip;
     };
@@ -545,7 +546,7 @@ bool SdlRenderer::inkBounds(Command& cmd) const {
                     iy0 = std::min(iy0, by * kInkBlock + ((b >> 4) & 3));
                     iy1 = std::max(iy1, by * kInkBlock + ((b >> 6) & 3) + 1);
                 }
-        SdlTextureData::CellInk e{c, q.rotated, ix1 == INT_MIN, 0, 0, 0, 0, false, {}, {}, true, {}};
+        SdlTextureData::CellInk e{c, q.rotated, ix1 == INT_MIN, 0, 0, 0, 0, false, {}, {}, false, true, {}};
         if (!e.blank) {
             // The inked texels, half a texel wider on each side (how far linear filtering carries a
             // texel), within the cell, measured from the cell's stored corner.
@@ -1135,13 +1136,19 @@ const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd, bool merged) c
             ink->runs.assign(1, Rect(0, 0, float(sw), float(sh)));
             ink->merged = ink->runs;
         }
-        // A turned cell may draw as a strip instead, along whichever side costs less. A triangle
-        // costs the driver set-up and binning; counted here as so many texels shaded.
+    }
+    if (!merged && !ink->stripPlanned) {
+        // Drawn turned (planned then, once): it may draw as a strip instead, along whichever side
+        // costs less. A triangle costs the driver set-up and binning; counted here as so many texels
+        // shaded.
+        ink->stripPlanned = true;
         constexpr float kQuadTexels = 256.f;
         float runsCost = 0;
         for (const Rect& r : ink->runs) runsCost += r.size.width * r.size.height + kQuadTexels;
+        const int sw = int(q.rotated ? c.size.height : c.size.width),
+                  sh = int(q.rotated ? c.size.width : c.size.height);
         for (bool alongX : {true, false}) {
-            StripPlan plan = planStrip(*d, sx0, sy0, sw, sh, alongX, kStripSlab);
+            StripPlan plan = planStrip(*d, int(c.origin.x), int(c.origin.y), sw, sh, alongX, kStripSlab);
             const float cost = plan.area + kQuadTexels * float(plan.quads);
             if (plan.quads > 0 && cost < runsCost) {
                 runsCost = cost;
