@@ -70,6 +70,11 @@ std::vector<std::string> RunStats::report(const engine::SdlRenderer* window,
                    window->backendName().c_str(), (unsigned long long)f.quads, (unsigned long long)f.culled,
                    (unsigned long long)f.switches, (unsigned long long)f.batches,
                    (unsigned long long)window->uploads()));
+        if (!window->software())
+            out.push_back(format(
+                "stats: GPU path, last frame: %llu quads copied from cells kept where they are "
+                "drawn, %llu drawn as the runs of their inked tiles (%llu of them as strips)",
+                (unsigned long long)f.kept, (unsigned long long)f.trimmed, (unsigned long long)f.strips));
         const auto& cache = engine::TextureCache::instance();
         out.push_back(format(
             "stats: pictures decoded ahead of the first frame: %llu, taken by their first draw: "

@@ -137,6 +137,23 @@ TEST_F(WindowInput, TheSoftwareRendererLoadsNoGlDriverAndStatsDescribeTheRun) {
     }
 }
 
+// On OpenGL the title's frame leans on the GPU path's shortcuts (without them it costs about twice the
+// CPU on a software driver): the background, the front picture and the start button copied from
+// kept cells, and the twelve turning rays drawn as strips around their wedges.
+TEST_F(WindowInput, TheTitleOnOpenGlCopiesItsStillLayersAndDrawsItsRaysAsStrips) {
+    hosttest::RunOptions o;
+    o.env = env_;
+    o.input = "frames 5\nquit\n";
+    hosttest::Outcome r = hosttest::runLakeshine({"--window", "--renderer", "opengl", "--stats", "--data-dir",
+                                                  dir_ / "data", "--assets", assets_, "--script", "-"},
+                                                 o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (r.err.find("draw path: opengl") == std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.err;
+    EXPECT_NE(r.err.find("stats: GPU path, last frame: 3 quads copied from cells kept"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("(12 of them as strips)"), std::string::npos) << r.err;
+}
+
 // The title's pictures are decoded while the window opens and its first frame only uploads them; a
 // run whose first screen is not the title decodes nothing ahead; one that quits before any frame
 // leaves with its workers stopped and nothing taken.
