@@ -43,6 +43,7 @@ struct SdlRenderer::Command {
     SDL_Texture* sdl = nullptr;
     bool replaces = false;  // an opaque picture drawn untinted at full opacity: needs no blending
     int scaled = -1;  // GPU path: the copy of the cell kept scaled to this quad (SdlTextureData::scaled)
+    Vec2 nudge;       // GPU path: pixels added to every vertex (a slow drift held to its kept copy's place)
     bool overlaps(const Command& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
 };
 
@@ -691,7 +692,31 @@ void SdlRenderer::prepareScaled() {
             std::fabs(p[3].x - p[0].x) > tol || std::fabs(p[2].x - p[1].x) > tol ||
             std::fabs(p[2].y - p[3].y) > tol)
             continue;
-        const float x0 = p[0].x, x1 = p[1].x, y0 = p[3].y, y1 = p[0].y;
+        float x0 = p[0].x, x1 = p[1].x, y0 = p[3].y, y1 = p[0].y;
+        // A slow drift (the same size, less than a pixel from where it was drawn in the frame before) is
+        // held to that sub-pixel place, moved by the whole pixels it has drifted: its kept copy serves
+        // on, moved with it, instead of being sampled again every frame. It moves by whole pixels, as on
+        // the software renderer, at most half a pixel from where it would be.
+        for (SdlTextureData::Scaled& e : d->scaled) {
+            if (e.failed || e.used + 1 != frameNumber_ || e.rotated != q.rotated ||
+                e.cell.origin.x != q.texRect.origin.x || e.cell.origin.y != q.texRect.origin.y ||
+                e.cell.size.width != q.texRect.size.width || e.cell.size.height != q.texRect.size.height)
+                continue;
+            const float dx = x0 - e.x0, dy = y0 - e.y0;
+            if ((dx == 0 && dy == 0) || std::fabs(dx) >= 1 || std::fabs(dy) >= 1 ||
+                std::fabs((x1 - x0) - (e.x1 - e.x0)) > tol || std::fabs((y1 - y0) - (e.y1 - e.y0)) > tol)
+                continue;
+            const float mx = std::round(dx), my = std::round(dy);  // whole pixels drifted
+            cmd.nudge = Vec2(e.x0 + mx - x0, e.y0 + my - y0);
+            cmd.x0 += cmd.nudge.x, cmd.x1 += cmd.nudge.x, cmd.y0 += cmd.nudge.y, cmd.y1 += cmd.nudge.y;
+            x0 = e.x0 + mx, x1 = e.x1 + mx, y0 = e.y0 + my, y1 = e.y1 + my;
+            if (mx != 0 || my != 0) {
+                // The copy moves with it; found again below unless the clip now cuts it differently.
+                e.x0 = x0, e.x1 = x1, e.y0 = y0, e.y1 = y1;
+                e.X0 += int(mx), e.Y0 += int(my);
+            }
+            break;
+        }
         if (throughCentres(x0) || throughCentres(x1) || throughCentres(y0) || throughCentres(y1)) continue;
         // The pixels whose centres lie inside, within the clip.
         const int X0 = std::max(int(std::ceil(x0 - 0.5f)), int(clip_.minX()));
@@ -771,7 +796,8 @@ void SdlRenderer::addScaledGeometry(const Command& cmd, const std::vector<Rect>*
     // Each part is the kept pixels whose centres lie inside it: parts that meet share their edge
     // pixel by pixel, so none is drawn twice.
     auto part = [&](float sx0, float sy0, float sx1, float sy1) {
-        const Vec2 a = storedToPixels(q, sx0, sy0), b = storedToPixels(q, sx1, sy1);
+        Vec2 a = storedToPixels(q, sx0, sy0), b = storedToPixels(q, sx1, sy1);
+        a.x += cmd.nudge.x, a.y += cmd.nudge.y, b.x += cmd.nudge.x, b.y += cmd.nudge.y;
         const int X0 = std::max(e.X0, int(std::ceil(std::min(a.x, b.x) - 0.5f)));
         const int X1 = std::min(e.X0 + e.W, int(std::ceil(std::max(a.x, b.x) - 0.5f)));
         const int Y0 = std::max(e.Y0, int(std::ceil(std::min(a.y, b.y) - 0.5f)));
@@ -928,6 +954,7 @@ void SdlRenderer::addGeometry(const Command& cmd) {
     const float cw = c.size.width, ch = c.size.height;
     const float sw = q.rotated ? ch : cw, sh = q.rotated ? cw : ch;
     SDL_Color color{q.color.r, q.color.g, q.color.b, q.color.a};
+    const Vec2 off(cmd.nudge.x - shift_.x, cmd.nudge.y - shift_.y);
     // One polygon in pixels with texture coordinates, cut to the viewport.
     auto emit = [&](ClipPolygon& poly) {
         // SDL's software renderer maps the texture wrongly on triangles that reach past the drawing
@@ -938,7 +965,7 @@ void SdlRenderer::addGeometry(const Command& cmd) {
         int base = int(vertices_.size());
         for (int i = 0; i < poly.count; ++i) {
             const ClipVertex& v = poly.v[i];
-            vertices_.push_back(SDL_Vertex{{v.x - shift_.x, v.y - shift_.y}, color, {v.u, v.v}});
+            vertices_.push_back(SDL_Vertex{{v.x + off.x, v.y + off.y}, color, {v.u, v.v}});
         }
         for (int i = 1; i + 1 < poly.count; ++i)
             indices_.insert(indices_.end(), {base, base + i, base + i + 1});
@@ -968,8 +995,8 @@ void SdlRenderer::addGeometry(const Command& cmd) {
     // corners two neighbouring parts share.
     auto vertex = [&](float sx, float sy) {
         const Vec2 p = storedToPixels(q, sx, sy);
-        vertices_.push_back(SDL_Vertex{
-            {p.x - shift_.x, p.y - shift_.y}, color, {(c.origin.x + sx) / tw, (c.origin.y + sy) / th}});
+        vertices_.push_back(
+            SDL_Vertex{{p.x + off.x, p.y + off.y}, color, {(c.origin.x + sx) / tw, (c.origin.y + sy) / th}});
     };
     if (upright) {
         // Edges along pixel rows and columns: parts that meet share the very same line.

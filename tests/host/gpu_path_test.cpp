@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,23 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
+// How two frames of the same size differ: the largest difference in a channel, where (as a pixel
+// index), and how many channels differ.
+struct Difference {
+    int worst = 0;
+    size_t at = 0, channels = 0;
+};
+
+Difference compare(const Image& a, const Image& b) {
+    Difference d;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
+        const int e = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+        if (e) ++d.channels;
+        if (e > d.worst) d.worst = e, d.at = i / 4;
+    }
+    return d;
+}
+
 class GpuPath : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -141,10 +159,11 @@ class GpuPath : public ::testing::Test {
         if (window_) SDL_DestroyWindow(window_);
         SDL_Quit();
     }
-    // Draws the same scene `count` times with or without the shortcuts and keeps each frame's pixels;
-    // sets noGl and returns nothing when the machine has no OpenGL renderer.
+    // Draws `count` frames with or without the shortcuts (the scene below, or what `draw` draws for
+    // frame f) and keeps each frame's pixels; sets noGl and returns nothing when the machine has no
+    // OpenGL renderer.
     std::vector<Image> frames(bool shortcuts, int count, std::vector<SdlRenderer::FrameStats>* stats,
-                              bool* noGl) {
+                              bool* noGl, const std::function<void(SdlRenderer&, int)>& draw = nullptr) {
         std::vector<Image> out;
         auto r = SdlRenderer::createForWindow(window_, false);
         if (!r || r->backendName() != "opengl") {
@@ -157,6 +176,13 @@ class GpuPath : public ::testing::Test {
         r->setTrimToInk(shortcuts);
         for (int f = 0; f < count; ++f) {
             r->beginFrame();
+            if (draw) {
+                draw(*r, f);
+                r->endFrame();
+                if (stats) stats->push_back(r->lastFrame());
+                keep(*r, f, shortcuts, out);
+                continue;
+            }
             r->drawQuad(placed(noise_.get(), 330.3f, 600.7f, 1.37f, 0));  // opaque, replaces what is below
             for (float deg : {0.f, 7.f, 33.f, 90.f, 151.f, 222.5f})       // turned like the rays, and not
                 r->drawQuad(placed(wedge_.get(), 320.f, 760.f, 1.45f, deg));
@@ -165,24 +191,28 @@ class GpuPath : public ::testing::Test {
             r->drawQuad(placed(lens_.get(), 200.f, 250.f, 1.3f, 12.f));    // a strip that must bulge
             r->endFrame();
             if (stats) stats->push_back(r->lastFrame());
-            std::string path = dir_ / ("f" + std::to_string(f) + (shortcuts ? "s" : "p") + ".png");
-            EXPECT_TRUE(r->savePNG(path));
-            r->present();
-            SDL_Surface* s = IMG_Load(path.c_str());
-            SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-            SDL_FreeSurface(s);
-            Image im;
-            if (rgba) {
-                im.w = rgba->w, im.h = rgba->h;
-                for (int y = 0; y < rgba->h; ++y) {
-                    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-                    im.rgba.insert(im.rgba.end(), row, row + rgba->w * 4);
-                }
-                SDL_FreeSurface(rgba);
-            }
-            out.push_back(std::move(im));
+            keep(*r, f, shortcuts, out);
         }
         return out;
+    }
+    // The frame just drawn, read back through a PNG, then presented.
+    void keep(SdlRenderer& r, int f, bool shortcuts, std::vector<Image>& out) {
+        std::string path = dir_ / ("f" + std::to_string(f) + (shortcuts ? "s" : "p") + ".png");
+        EXPECT_TRUE(r.savePNG(path));
+        r.present();
+        SDL_Surface* s = IMG_Load(path.c_str());
+        SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_FreeSurface(s);
+        Image im;
+        if (rgba) {
+            im.w = rgba->w, im.h = rgba->h;
+            for (int y = 0; y < rgba->h; ++y) {
+                const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+                im.rgba.insert(im.rgba.end(), row, row + rgba->w * 4);
+            }
+            SDL_FreeSurface(rgba);
+        }
+        out.push_back(std::move(im));
     }
 
     hosttest::TempDir dir_;
@@ -221,16 +251,42 @@ TEST_F(GpuPath, TrimmedAndKeptCellsShowWhatWholeQuadsShow) {
         SCOPED_TRACE("frame " + std::to_string(f + 1));
         ASSERT_EQ(fast[f].w, 360);
         ASSERT_EQ(fast[f].rgba.size(), plain[f].rgba.size());
-        int worst = 0;
-        size_t differing = 0, inked = 0, worstAt = 0;
-        for (size_t i = 0; i < fast[f].rgba.size(); ++i) {
-            const int d = std::abs(int(fast[f].rgba[i]) - int(plain[f].rgba[i]));
-            if (d) ++differing;
-            if (d > worst) worst = d, worstAt = i / 4;
-            inked += plain[f].rgba[i] != 0;
-        }
-        EXPECT_LE(worst, 2) << "at pixel (" << worstAt % 360 << ", " << worstAt / 360 << ")";
-        EXPECT_LE(differing * 2000, fast[f].rgba.size());
+        const Difference d = compare(fast[f], plain[f]);
+        EXPECT_LE(d.worst, 2) << "at pixel (" << d.at % 360 << ", " << d.at / 360 << ")";
+        EXPECT_LE(d.channels * 2000, fast[f].rgba.size());
+        const size_t inked = size_t(
+            std::count_if(plain[f].rgba.begin(), plain[f].rgba.end(), [](uint8_t v) { return v != 0; }));
         EXPECT_GT(inked * 2, plain[f].rgba.size()) << "the scene covers most of the window";
+    }
+}
+
+// A picture drifting by less than a pixel a frame (the title's floating pieces drift by about a
+// fifteenth) is held to where it was first drawn, moved by the whole pixels it has drifted, and
+// copied from its kept cell from the second frame on, moved with it: each frame shows what drawing it
+// whole at that place shows.
+TEST_F(GpuPath, ADriftingPictureMovesByWholePixelsAndStaysKept) {
+    constexpr float kScale = 0.5625f;  // pixels per design point in this window
+    constexpr int kFrames = 10;
+    // 0.15 design points a frame, 0.084 pixels: frames 6 to 9 have drifted past half a pixel.
+    auto drifted = [](int f) { return 180.3f + 0.15f * float(f); };
+    bool noGl = false;
+    std::vector<SdlRenderer::FrameStats> stats;
+    const std::vector<Image> fast = frames(true, kFrames, &stats, &noGl, [&](SdlRenderer& r, int f) {
+        r.drawQuad(placed(sparse_.get(), drifted(f), 400.2f, 0.9f, 0));
+    });
+    if (noGl) GTEST_SKIP() << "no OpenGL renderer here";
+    const std::vector<Image> plain = frames(false, kFrames, nullptr, &noGl, [&](SdlRenderer& r, int f) {
+        const float moved = std::round((drifted(f) - drifted(0)) * kScale) / kScale;
+        r.drawQuad(placed(sparse_.get(), drifted(0) + moved, 400.2f, 0.9f, 0));
+    });
+    ASSERT_EQ(fast.size(), size_t(kFrames));
+    ASSERT_EQ(plain.size(), size_t(kFrames));
+    EXPECT_GT(compare(plain[kFrames - 1], plain[0]).worst, 50) << "the picture has moved a pixel by the end";
+    for (int f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE("frame " + std::to_string(f + 1));
+        EXPECT_EQ(stats[size_t(f)].kept, f == 0 ? 0u : 1u);
+        const Difference d = compare(fast[size_t(f)], plain[size_t(f)]);
+        EXPECT_LE(d.worst, 2) << "at pixel (" << d.at % 360 << ", " << d.at / 360 << ")";
+        EXPECT_LE(d.channels * 2000, fast[size_t(f)].rgba.size());
     }
 }

@@ -138,8 +138,9 @@ TEST_F(WindowInput, TheSoftwareRendererLoadsNoGlDriverAndStatsDescribeTheRun) {
 }
 
 // On OpenGL the title's frame leans on the GPU path's shortcuts (without them it costs about twice the
-// CPU on a software driver): the background, the front picture and the start button copied from
-// kept cells, and the twelve turning rays drawn as strips around their wedges.
+// CPU on a software driver): the background, the front picture, the start button and the two
+// floating pieces (held to whole pixels as they drift) copied from kept cells, and the twelve turning
+// rays drawn as strips around their wedges.
 TEST_F(WindowInput, TheTitleOnOpenGlCopiesItsStillLayersAndDrawsItsRaysAsStrips) {
     hosttest::RunOptions o;
     o.env = env_;
@@ -149,7 +150,7 @@ TEST_F(WindowInput, TheTitleOnOpenGlCopiesItsStillLayersAndDrawsItsRaysAsStrips)
                                                  o);
     ASSERT_EQ(r.status, 0) << r.err;
     if (r.err.find("draw path: opengl") == std::string::npos) GTEST_SKIP() << "no OpenGL here: " << r.err;
-    EXPECT_NE(r.err.find("stats: GPU path, last frame: 3 quads copied from cells kept"), std::string::npos)
+    EXPECT_NE(r.err.find("stats: GPU path, last frame: 5 quads copied from cells kept"), std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("(12 of them as strips)"), std::string::npos) << r.err;
 }
