@@ -46,10 +46,12 @@ class SdlRenderer : public Renderer {
     /// Large cells drawn at one size frame after frame are kept stretched to it and only their inked
     /// parts copied (default on; off draws every copy through SDL, for comparison). On a GPU renderer
     /// this applies to upright, untinted cells drawn at the same place two frames running: they are
-    /// sampled once into a render target and then copied pixel for pixel (nearest sampling).
+    /// sampled once into a render target and then copied pixel for pixel (nearest sampling); such a
+    /// cell drifting by less than a pixel a frame is held to whole-pixel steps to stay kept.
     void setKeepStretchedCells(bool on) { keepStretched_ = on; }
-    /// GPU renderer: a large, mostly transparent cell is drawn as the runs of its tiles that hold ink
-    /// (default on; off draws every quad whole, for comparison).
+    /// GPU renderer: a large, mostly transparent cell is drawn as the runs of its tiles that hold ink,
+    /// or turned and tapering (a ray), as a strip of quads around its ink (default on; off draws every
+    /// quad whole, for comparison).
     void setTrimToInk(bool on) { trimToInk_ = on; }
 
     /// A frame's quads are collected and drawn at endFrame: quads that cover no pixel are dropped
