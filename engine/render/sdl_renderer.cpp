@@ -108,6 +108,7 @@ struct SdlTextureData : TextureBackendData {
         Rect cell;
         bool rotated = false;
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the quad's bounds, pixels (exact: the key)
+        float seenX = 0, seenY = 0;            // where the frame asked for it, before a drift was held
         int X0 = 0, Y0 = 0, W = 0, H = 0;      // the pixels whose centres it covers, within the clip
         SDL_Texture* target = nullptr;
         uint64_t used = 0;  // the frame it was last drawn in
@@ -693,6 +694,7 @@ void SdlRenderer::prepareScaled() {
             std::fabs(p[2].y - p[3].y) > tol)
             continue;
         float x0 = p[0].x, x1 = p[1].x, y0 = p[3].y, y1 = p[0].y;
+        const float askedX = x0, askedY = y0;
         // A slow drift (the same size, less than a pixel from where it was drawn in the frame before) is
         // held to that sub-pixel place, moved by the whole pixels it has drifted: its kept copy serves
         // on, moved with it, instead of being sampled again every frame. It moves by whole pixels, as on
@@ -702,6 +704,8 @@ void SdlRenderer::prepareScaled() {
                 e.cell.origin.x != q.texRect.origin.x || e.cell.origin.y != q.texRect.origin.y ||
                 e.cell.size.width != q.texRect.size.width || e.cell.size.height != q.texRect.size.height)
                 continue;
+            // Come to rest where the frame before asked for it: drawn there, and kept there anew.
+            if (x0 == e.seenX && y0 == e.seenY) continue;
             const float dx = x0 - e.x0, dy = y0 - e.y0;
             if ((dx == 0 && dy == 0) || std::fabs(dx) >= 1 || std::fabs(dy) >= 1 ||
                 std::fabs((x1 - x0) - (e.x1 - e.x0)) > tol || std::fabs((y1 - y0) - (e.y1 - e.y0)) > tol)
@@ -710,6 +714,7 @@ void SdlRenderer::prepareScaled() {
             cmd.nudge = Vec2(e.x0 + mx - x0, e.y0 + my - y0);
             cmd.x0 += cmd.nudge.x, cmd.x1 += cmd.nudge.x, cmd.y0 += cmd.nudge.y, cmd.y1 += cmd.nudge.y;
             x0 = e.x0 + mx, x1 = e.x1 + mx, y0 = e.y0 + my, y1 = e.y1 + my;
+            e.seenX = askedX, e.seenY = askedY;
             if (mx != 0 || my != 0) {
                 // The copy moves with it; found again below unless the clip now cuts it differently.
                 e.x0 = x0, e.x1 = x1, e.y0 = y0, e.y1 = y1;
@@ -743,6 +748,7 @@ void SdlRenderer::prepareScaled() {
             e.cell = q.texRect;
             e.rotated = q.rotated;
             e.x0 = x0, e.y0 = y0, e.x1 = x1, e.y1 = y1;
+            e.seenX = askedX, e.seenY = askedY;
             e.X0 = X0, e.Y0 = Y0, e.W = X1 - X0, e.H = Y1 - Y0;
             e.used = frameNumber_;
             d->scaled.push_back(e);

@@ -262,13 +262,15 @@ TEST_F(GpuPath, TrimmedAndKeptCellsShowWhatWholeQuadsShow) {
 
 // A picture drifting by less than a pixel a frame (the title's floating pieces drift by about a
 // fifteenth) is held to where it was first drawn, moved by the whole pixels it has drifted, and
-// copied from its kept cell from the second frame on, moved with it: each frame shows what drawing it
-// whole at that place shows.
+// copied from its kept cell from the second frame on, moved with it; once it comes to rest it is
+// drawn where it is asked for and kept there. Each frame shows what drawing it whole at that place
+// shows.
 TEST_F(GpuPath, ADriftingPictureMovesByWholePixelsAndStaysKept) {
     constexpr float kScale = 0.5625f;  // pixels per design point in this window
-    constexpr int kFrames = 10;
-    // 0.15 design points a frame, 0.084 pixels: frames 6 to 9 have drifted past half a pixel.
-    auto drifted = [](int f) { return 180.3f + 0.15f * float(f); };
+    constexpr int kDrifting = 10, kFrames = 13;
+    // 0.15 design points a frame, 0.084 pixels: frames 6 to 10 have drifted past half a pixel; from
+    // frame 11 on it stays where frame 10 asked for it.
+    auto drifted = [](int f) { return 180.3f + 0.15f * float(std::min(f, kDrifting - 1)); };
     bool noGl = false;
     std::vector<SdlRenderer::FrameStats> stats;
     const std::vector<Image> fast = frames(true, kFrames, &stats, &noGl, [&](SdlRenderer& r, int f) {
@@ -277,14 +279,16 @@ TEST_F(GpuPath, ADriftingPictureMovesByWholePixelsAndStaysKept) {
     if (noGl) GTEST_SKIP() << "no OpenGL renderer here";
     const std::vector<Image> plain = frames(false, kFrames, nullptr, &noGl, [&](SdlRenderer& r, int f) {
         const float moved = std::round((drifted(f) - drifted(0)) * kScale) / kScale;
-        r.drawQuad(placed(sparse_.get(), drifted(0) + moved, 400.2f, 0.9f, 0));
+        r.drawQuad(placed(sparse_.get(), f < kDrifting ? drifted(0) + moved : drifted(f), 400.2f, 0.9f, 0));
     });
     ASSERT_EQ(fast.size(), size_t(kFrames));
     ASSERT_EQ(plain.size(), size_t(kFrames));
-    EXPECT_GT(compare(plain[kFrames - 1], plain[0]).worst, 50) << "the picture has moved a pixel by the end";
+    EXPECT_GT(compare(plain[kDrifting - 1], plain[0]).worst, 50) << "the picture has moved a pixel";
+    EXPECT_GT(compare(plain[kDrifting], plain[kDrifting - 1]).worst, 20) << "and rests off the whole pixel";
     for (int f = 0; f < kFrames; ++f) {
         SCOPED_TRACE("frame " + std::to_string(f + 1));
-        EXPECT_EQ(stats[size_t(f)].kept, f == 0 ? 0u : 1u);
+        // Not kept when first drawn, nor where it comes to rest (drawn there first).
+        EXPECT_EQ(stats[size_t(f)].kept, f == 0 || f == kDrifting ? 0u : 1u);
         const Difference d = compare(fast[size_t(f)], plain[size_t(f)]);
         EXPECT_LE(d.worst, 2) << "at pixel (" << d.at % 360 << ", " << d.at / 360 << ")";
         EXPECT_LE(d.channels * 2000, fast[size_t(f)].rgba.size());
