@@ -58,6 +58,13 @@ constexpr int kInkBlock = 4;
 // Texels along a strip per quad (see planStrip).
 constexpr int kStripSlab = 32;
 
+// Whether an entry kept for a cell (as the quad names it, turned or not) is the quad's cell.
+bool isCellOf(const Rect& cell, bool rotated, const Quad& q) {
+    const Rect& c = q.texRect;
+    return rotated == q.rotated && cell.origin.x == c.origin.x && cell.origin.y == c.origin.y &&
+           cell.size.width == c.size.width && cell.size.height == c.size.height;
+}
+
 }  // namespace
 
 // What a texture keeps of its upload to this renderer.
@@ -71,6 +78,15 @@ struct SdlTextureData : TextureBackendData {
     std::vector<uint16_t> mask;
     bool opaque = false;  // every texel fully opaque
     uint16_t block(int bx, int by) const { return mask[size_t(by) * size_t(maskW) + size_t(bx)]; }
+    // The texels of a block holding ink (block(bx, by) != 0), inclusive, in the picture.
+    struct InkBox {
+        int x0, x1, y0, y1;
+    };
+    InkBox blockInk(int bx, int by) const {
+        const uint16_t b = block(bx, by);
+        return {bx * kInkBlock + (b & 3), bx * kInkBlock + ((b >> 2) & 3), by * kInkBlock + ((b >> 4) & 3),
+                by * kInkBlock + ((b >> 6) & 3)};
+    }
     // Ink boxes of cells asked for before (texel rectangles of the cell as stored).
     struct CellInk {
         Rect cell;
@@ -520,6 +536,19 @@ void SdlRenderer::uploadNewTextures() {
     for (auto& t : pool) t.join();
 }
 
+namespace {
+
+// The cell's entry in the texture's ink cache (inkBounds makes it), or null.
+template <class Data>
+auto* cachedInk(Data& d, const Quad& q) {
+    decltype(&d.inkCache.front()) ink = nullptr;
+    for (auto& e : d.inkCache)
+        if (isCellOf(e.cell, e.rotated, q)) ink = &e;
+    return ink;
+}
+
+}  // namespace
+
 bool SdlRenderer::inkBounds(Command& cmd) const {
     auto* d = dynamic_cast<SdlTextureData*>(cmd.texture->backendData());
     if (!d || d->mask.empty()) return true;
@@ -529,11 +558,7 @@ bool SdlRenderer::inkBounds(Command& cmd) const {
     // The cell's pixels in the picture: a rotated cell lies on its side.
     const float sx0 = c.origin.x, sy0 = c.origin.y;
     const float sw = q.rotated ? ch : cw, sh = q.rotated ? cw : ch;
-    const SdlTextureData::CellInk* ink = nullptr;
-    for (const auto& e : d->inkCache)
-        if (e.rotated == q.rotated && e.cell.origin.x == c.origin.x && e.cell.origin.y == c.origin.y &&
-            e.cell.size.width == cw && e.cell.size.height == ch)
-            ink = &e;
+    const SdlTextureData::CellInk* ink = cachedInk(*d, q);
     if (!ink) {
         const int bx0 = std::max(0, int(std::floor(sx0 / kInkBlock)));
         const int by0 = std::max(0, int(std::floor(sy0 / kInkBlock)));
@@ -542,11 +567,10 @@ bool SdlRenderer::inkBounds(Command& cmd) const {
         int ix0 = INT_MAX, iy0 = INT_MAX, ix1 = INT_MIN, iy1 = INT_MIN;
         for (int by = by0; by <= by1; ++by)
             for (int bx = bx0; bx <= bx1; ++bx)
-                if (const uint16_t b = d->block(bx, by)) {
-                    ix0 = std::min(ix0, bx * kInkBlock + (b & 3));
-                    ix1 = std::max(ix1, bx * kInkBlock + ((b >> 2) & 3) + 1);
-                    iy0 = std::min(iy0, by * kInkBlock + ((b >> 4) & 3));
-                    iy1 = std::max(iy1, by * kInkBlock + ((b >> 6) & 3) + 1);
+                if (d->block(bx, by)) {
+                    const auto box = d->blockInk(bx, by);
+                    ix0 = std::min(ix0, box.x0), ix1 = std::max(ix1, box.x1 + 1);
+                    iy0 = std::min(iy0, box.y0), iy1 = std::max(iy1, box.y1 + 1);
                 }
         SdlTextureData::CellInk e{c, q.rotated, ix1 == INT_MIN, 0, 0, 0, 0, false, {}, {}, false, true, {}};
         if (!e.blank) {
@@ -700,10 +724,7 @@ void SdlRenderer::prepareScaled() {
         // on, moved with it, instead of being sampled again every frame. It moves by whole pixels, as on
         // the software renderer, at most half a pixel from where it would be.
         for (SdlTextureData::Scaled& e : d->scaled) {
-            if (e.failed || e.used + 1 != frameNumber_ || e.rotated != q.rotated ||
-                e.cell.origin.x != q.texRect.origin.x || e.cell.origin.y != q.texRect.origin.y ||
-                e.cell.size.width != q.texRect.size.width || e.cell.size.height != q.texRect.size.height)
-                continue;
+            if (e.failed || e.used + 1 != frameNumber_ || !isCellOf(e.cell, e.rotated, q)) continue;
             // Come to rest where the frame before asked for it: drawn there, and kept there anew.
             if (x0 == e.seenX && y0 == e.seenY) continue;
             const float dx = x0 - e.x0, dy = y0 - e.y0;
@@ -732,10 +753,8 @@ void SdlRenderer::prepareScaled() {
         int found = -1;
         for (size_t i = 0; i < d->scaled.size(); ++i) {
             const auto& e = d->scaled[i];
-            if (e.rotated == q.rotated && e.cell.origin.x == q.texRect.origin.x &&
-                e.cell.origin.y == q.texRect.origin.y && e.cell.size.width == q.texRect.size.width &&
-                e.cell.size.height == q.texRect.size.height && e.x0 == x0 && e.y0 == y0 && e.x1 == x1 &&
-                e.y1 == y1 && e.X0 == X0 && e.Y0 == Y0 && e.W == X1 - X0 && e.H == Y1 - Y0)
+            if (isCellOf(e.cell, e.rotated, q) && e.x0 == x0 && e.y0 == y0 && e.x1 == x1 && e.y1 == y1 &&
+                e.X0 == X0 && e.Y0 == Y0 && e.W == X1 - X0 && e.H == Y1 - Y0)
                 found = int(i);
         }
         if (!d->keeping) {
@@ -837,18 +856,6 @@ struct StripPlan {
     std::vector<StripPoint> points;
 };
 
-// The cell's entry in the texture's ink cache (inkBounds makes it), or null.
-template <class Data>
-auto* cachedInk(Data& d, const Quad& q) {
-    const Rect& c = q.texRect;
-    decltype(&d.inkCache.front()) ink = nullptr;
-    for (auto& e : d.inkCache)
-        if (e.rotated == q.rotated && e.cell.origin.x == c.origin.x && e.cell.origin.y == c.origin.y &&
-            e.cell.size.width == c.size.width && e.cell.size.height == c.size.height)
-            ink = &e;
-    return ink;
-}
-
 // The strip of quads, `slab` texels long each, that holds every sample position of the cell (stored
 // sw x sh at sx0, sy0 in the picture) whose linear filter can reach ink. Lines of samples that reach
 // none end a stretch; within a line, ink in two places is held as one span.
@@ -863,12 +870,10 @@ StripPlan planStrip(const SdlTextureData& d, int sx0, int sy0, int sw, int sh, b
               py1 = std::min(d.maskH * kInkBlock - 1, sy0 + sh);
     for (int by = py0 / kInkBlock; by <= py1 / kInkBlock; ++by)
         for (int bx = px0 / kInkBlock; bx <= px1 / kInkBlock; ++bx) {
-            const uint16_t b = d.block(bx, by);
-            if (!b) continue;
-            const int ix0 = std::max(px0, bx * kInkBlock + (b & 3)) - sx0;
-            const int ix1 = std::min(px1, bx * kInkBlock + ((b >> 2) & 3)) - sx0;
-            const int iy0 = std::max(py0, by * kInkBlock + ((b >> 4) & 3)) - sy0;
-            const int iy1 = std::min(py1, by * kInkBlock + ((b >> 6) & 3)) - sy0;
+            if (!d.block(bx, by)) continue;
+            const auto box = d.blockInk(bx, by);
+            const int ix0 = std::max(px0, box.x0) - sx0, ix1 = std::min(px1, box.x1) - sx0;
+            const int iy0 = std::max(py0, box.y0) - sy0, iy1 = std::min(py1, box.y1) - sy0;
             if (ix1 < ix0 || iy1 < iy0) continue;
             const int a0 = alongX ? ix0 : iy0, a1 = alongX ? ix1 : iy1;
             const int c0 = alongX ? iy0 : ix0, c1 = alongX ? iy1 : ix1;
@@ -1021,15 +1026,15 @@ void SdlRenderer::addGeometry(const Command& cmd) {
     const auto* d = static_cast<const SdlTextureData*>(cmd.texture->backendData());
     if (const auto* ink = cachedInk(*d, q); ink && !ink->strip.empty()) {
         ++frame_.strips;
-        int first = -1;
+        bool joined = false;  // to the point before, in the same stretch
         for (const auto& p : ink->strip) {
             const int at = int(vertices_.size());
             if (ink->stripAlongX)
                 vertex(p.along, p.lo), vertex(p.along, p.hi);
             else
                 vertex(p.lo, p.along), vertex(p.hi, p.along);
-            if (first >= 0) indices_.insert(indices_.end(), {at - 2, at, at + 1, at - 2, at + 1, at - 1});
-            first = p.ends ? -1 : at;
+            if (joined) indices_.insert(indices_.end(), {at - 2, at, at + 1, at - 2, at + 1, at - 1});
+            joined = !p.ends;
         }
         return;
     }
@@ -1124,11 +1129,9 @@ const std::vector<Rect>* SdlRenderer::inkRuns(const Command& cmd, bool merged) c
             if (px1 < px0 || py1 < py0) return false;
             for (int by = py0 / kInkBlock; by <= py1 / kInkBlock; ++by)
                 for (int bx = px0 / kInkBlock; bx <= px1 / kInkBlock; ++bx) {
-                    const uint16_t b = d->block(bx, by);
-                    if (!b) continue;
-                    const int ix0 = bx * kInkBlock + (b & 3), ix1 = bx * kInkBlock + ((b >> 2) & 3);
-                    const int iy0 = by * kInkBlock + ((b >> 4) & 3), iy1 = by * kInkBlock + ((b >> 6) & 3);
-                    if (ix0 <= px1 && ix1 >= px0 && iy0 <= py1 && iy1 >= py0) return true;
+                    if (!d->block(bx, by)) continue;
+                    const auto box = d->blockInk(bx, by);
+                    if (box.x0 <= px1 && box.x1 >= px0 && box.y0 <= py1 && box.y1 >= py0) return true;
                 }
             return false;
         };
