@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -255,7 +256,8 @@ int Session::setUp() {
     if (titleFirst_ && kWorkDuringVideoSetUp)
         engine::TextureCache::instance().prefetch(AppDelegate::firstScenePictures());
     if (o_.seed) engine::Random::setFixedSeed(*o_.seed);
-    std::thread storeOpening;  // joined on every way out of the set-up
+    std::exception_ptr storeFailed;  // what opening the store on its thread threw
+    std::thread storeOpening;        // joined on every way out of the set-up
     struct Join {
         std::thread& t;
         ~Join() {
@@ -299,9 +301,16 @@ int Session::setUp() {
         if (!composeChosen) setenv("XCOMPOSEFILE", "/dev/null", 1);
         // A window's store (a new player's created, an old one's read and brought up to date) opens on
         // a thread of its own while SDL starts; nothing reaches backends_ before the join below.
+        // What it throws (the store reports its own faults; memory can still run out) is thrown again
+        // on this thread once SDL is up, as opening it here would have thrown it.
         if (kWorkDuringVideoSetUp)
-            storeOpening = std::thread(
-                [this] { backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled); });
+            storeOpening = std::thread([this, &storeFailed] {
+                try {
+                    backends_ = std::make_unique<GameBackends>(o_.dataDir, o_.adsEnabled);
+                } catch (...) {
+                    storeFailed = std::current_exception();
+                }
+            });
         const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         if (storeOpening.joinable()) storeOpening.join();
         if (!composeChosen) unsetenv("XCOMPOSEFILE");
@@ -312,6 +321,7 @@ int Session::setUp() {
         }
     }
     sdlInitialised_ = true;
+    if (storeFailed) std::rethrow_exception(storeFailed);
     if (titleFirst_ && !kWorkDuringVideoSetUp)
         engine::TextureCache::instance().prefetch(AppDelegate::firstScenePictures());
 
